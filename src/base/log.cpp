@@ -21,6 +21,8 @@ bool g_marker = false;
 std::ofstream g_file;
 std::ostringstream g_line;
 std::string g_assembled;
+LogListener g_listener = nullptr;
+void* g_listenerUser = nullptr;
 
 void FormatTime() {
     static locale_t cLocale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
@@ -60,6 +62,7 @@ int LogMessage(const char* format, ...) {
     va_start(args, format);
     int length = std::vsnprintf(g_messageBuffer, sizeof g_messageBuffer, format, args);
     va_end(args);
+    if (g_listener) g_listener(g_messageBuffer, g_listenerUser);
     const char* line = AssembleLogLine(g_messageBuffer);
     if (g_toDebugger) PlatformDebugOutput(line);
     if (g_toFile && g_file.is_open()) {
@@ -69,7 +72,13 @@ int LogMessage(const char* format, ...) {
     return length;
 }
 
+void SetLogListener(LogListener listener, void* user) {
+    g_listener = listener;
+    g_listenerUser = user;
+}
+
 void LogToFileOnly(const char* message) {
+    if (g_listener) g_listener(message, g_listenerUser);
     if (!g_toFile || !g_file.is_open()) return;
     g_file << AssembleLogLine(message);
     g_file.flush();

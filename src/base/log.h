@@ -19,3 +19,8 @@ const char* AssembleLogLine(const char* message);
 // Writes a message as a log line to the log file only, when the file sink is enabled.
 // The fatal handler uses it so that a report reaches the file without printing twice.
 void LogToFileOnly(const char* message);
+
+// Sees every message that LogMessage or LogToFileOnly logs, whatever the flags, before its line
+// is written; null removes it. For a program that shows the log's complaints on screen.
+using LogListener = void (*)(const char* message, void* user);
+void SetLogListener(LogListener listener, void* user);

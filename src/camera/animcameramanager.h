@@ -35,6 +35,8 @@ public:
     int GetCamerasCount() const { return static_cast<int>(cameras.size()); }
     AnimCamera* GetCameraByName(const std::string& name) const;
     int GetCursor() const { return m_cursor; }
+    // Back to the first camera, as after Load.
+    void Rewind() { m_cursor = 0; }
 
 private:
     std::vector<std::unique_ptr<AnimCamera>> cameras;

@@ -51,6 +51,17 @@ bool BaseScene::Update(float time, float dt) {
     return true;
 }
 
+void BaseScene::Advance(float time, float dt) {
+    m_camera = m_cameraManager->GetCameraAt(time);
+    for (GameObject* object : m_gameObjects) object->Advance(time, dt);
+}
+
+void BaseScene::Rewind() {
+    m_cameraManager->Rewind();
+    m_camera = nullptr;
+    for (GameObject* object : m_gameObjects) object->Rewind();
+}
+
 float BaseScene::GetStartTime() { return m_cameraManager->GetCamera(0)->GetStartTime(); }
 
 float BaseScene::GetEndTime() {

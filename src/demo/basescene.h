@@ -26,6 +26,11 @@ public:
 
     // Moves the animation, picks the camera for the time, updates every game object.
     virtual bool Update(float time, float dt);
+    // Update's lasting effects only (the camera cursor, the objects' Advance): what seeking
+    // steps through. The camera it picks is GetCamera's until the next Update or Advance.
+    void Advance(float time, float dt);
+    // Back to the first camera, with every object rewound.
+    void Rewind();
     // Hooks the show never uses.
     virtual void OnEnter() {}
     virtual void OnLeave() {}

@@ -10,6 +10,8 @@ public:
     // Advances the fade by one frame and returns its opacity, 0 to 1.
     float Update(const ICamera* camera, float time, float dt);
     float GetValue() const { return m_value; }
+    // Clear and still, as at the start of the show.
+    void Reset() { *this = CutFade(); }
 
 private:
     float m_value = 0.0f;

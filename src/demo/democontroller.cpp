@@ -19,6 +19,7 @@
 #include "gpu/contentmanager.h"
 #include "gpu/shader.h"
 #include "gpu/texture.h"
+#include "math/random.h"
 #include "platform/filesystem.h"
 #include "render/billboard.h"
 #include "render/drawingroutines.h"
@@ -102,12 +103,20 @@ void ReportMissingTexture(const std::string& dataDir, const std::string& name) {
 }  // namespace
 
 bool DemoController::LoadContent(const std::string& dataDir) {
+    // The ribbons scatter with the random numbers: a reload draws the first load's.
+    if (m_loads++ == 0)
+        m_randomAtFirstLoad = sm::RandomState();
+    else
+        sm::SetRandomState(m_randomAtFirstLoad);
     m_contentManager = new ContentManager(this);
     // Content reports name files below the data folder ("textures/end.png").
     SetContentRoot(dataDir);
 
-    m_loadingScreen->Init(dataDir);
-    m_loadingScreen->Draw();
+    // A reload keeps the last frame on screen rather than the loading picture.
+    if (m_loads == 1) {
+        m_loadingScreen->Init(dataDir);
+        m_loadingScreen->Draw();
+    }
 
     m_contentRoot = dataDir;
     SetSceneContentPath(dataDir);
@@ -131,9 +140,9 @@ bool DemoController::LoadContent(const std::string& dataDir) {
     m_spriteShader->BindAttribLocation(0, "a_position");
     m_spriteShader->BindAttribLocation(1, "a_coords");
     m_spriteShader->Link();
-    m_spriteBatch = KeptUntilExit(new SpriteBatch(
+    m_spriteBatch = std::make_unique<SpriteBatch>(
         m_spriteShader,
-        sm::Mat4::Ortho(0.0f, static_cast<float>(m_width), 0.0f, static_cast<float>(m_height))));
+        sm::Mat4::Ortho(0.0f, static_cast<float>(m_width), 0.0f, static_cast<float>(m_height)));
 
     m_endScreen = m_contentManager->GetTexture("end");
     if (!m_endScreen) ReportMissingTexture(dataDir, "end");
@@ -147,10 +156,10 @@ bool DemoController::LoadContent(const std::string& dataDir) {
 
     BuildFadeCurves();
 
-    m_scenesManager = KeptUntilExit(new ScenesManager);
+    m_scenesManager = std::make_unique<ScenesManager>();
     m_scenesManager->Init();
 
-    m_engine = KeptUntilExit(new GraphicsEngine(m_width, m_height));
+    m_engine = std::make_unique<GraphicsEngine>(m_width, m_height);
     m_engine->Initialize();
     m_engine->SetRenderables(m_scenesManager->GetActiveScene()->GetRenderables());
     GlCheck::After("loading the content");
@@ -236,12 +245,56 @@ bool DemoController::Draw(float time, float dt) {
     return true;
 }
 
-void DemoController::Release() {
+void DemoController::UnloadContent() {
+    // Scenes and the renderer point into the content: they go first.
+    m_camera = nullptr;
+    m_engine.reset();
+    m_scenesManager.reset();
+    m_spriteBatch.reset();
+    m_spriteShader = nullptr;
+    m_endScreen = m_startScreen = m_mask = nullptr;
+    GraphicsLog::SetShader(nullptr);
+    DrawingRoutines::ForgetShaders();
+    m_cutFade.Reset();
     // Content holds GL objects: it goes while the context still exists.
     if (m_contentManager) {
         delete m_contentManager;
         m_contentManager = nullptr;
     }
+}
+
+void DemoController::SetFrameSize(int width, int height) {
+    m_width = width;
+    m_height = height;
+    if (m_window) m_window->SetSize(width, height);
+    SetDefaultGlState(m_width, m_height);
+}
+
+float DemoController::Seek(float time, int fps) {
+    m_scenesManager->Rewind();
+    m_cutFade.Reset();
+    // The grid frames before time, as a capture at fps renders them. A time within a tenth of
+    // a millisecond of a grid frame is that frame: a float time is as close as that to the
+    // grid time it was made from, all through the show.
+    const double target = static_cast<double>(time);
+    float previous = 0.0f;
+    for (int64_t k = 0;; ++k) {
+        const double gridTime = static_cast<double>(k) / fps;
+        if (gridTime >= target - 1e-4) break;
+        const float t = static_cast<float>(gridTime);
+        const float dt = t - previous;
+        previous = t;
+        m_scenesManager->Update(t);
+        BaseScene* scene = m_scenesManager->GetActiveScene();
+        scene->Advance(t, dt);
+        m_cutFade.Update(scene->GetCamera(), t, dt);
+    }
+    m_engine->SetRenderables(m_scenesManager->GetActiveScene()->GetRenderables());
+    return time - previous;
+}
+
+void DemoController::Release() {
+    UnloadContent();
     // The billboard buffer is a GL object too.
     Billboard::ReleaseBuffer();
     if (m_window) {

@@ -3,10 +3,13 @@
 // end screens). The start-up sequence gets it through GetInstance, calls Initialize,
 // LoadContent and InitDrawingRoutines once, then Update and Draw every frame with the music
 // time, and finally Release and DestroyInstance. Release is safe to call any number of times.
+// A program that edits the content (the preview) may also UnloadContent and then LoadContent
+// and InitDrawingRoutines again on the same window, and Seek to any time.
 // Constructing it restarts the log with the debugger output on. It is also the content
 // manager's factory and the window's input sink (authoring dumps to the log).
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "demo/cutfade.h"
@@ -42,6 +45,21 @@ public:
     bool Draw(float time, float dt);
     void Release();
 
+    // Drops what LoadContent and InitDrawingRoutines made (content, scenes, renderer), keeping
+    // the window and its context. Safe after a LoadContent that a fatal report ended part-way,
+    // and safe to repeat. Every later LoadContent draws the same random numbers as the first.
+    void UnloadContent();
+    bool HasContent() const { return m_scenesManager != nullptr && m_engine != nullptr; }
+    // The size the next LoadContent lays the frame out for (the window's, after a resize).
+    void SetFrameSize(int width, int height);
+
+    // Puts the show where stepping it from 0 on a grid of fps frames per second leaves it just
+    // before the frame at time: the grid frames before time are stepped (the scene timeline,
+    // the cameras, the cut fade and what the objects carry over, without drawing) and
+    // Update(time, dt) then Draw(time, dt) make the frame a capture at that rate makes. Returns
+    // dt: time less the last stepped frame's time (time itself when none was).
+    float Seek(float time, int fps);
+
     // IContentObserver
     void OnError(const std::string& message) override;
     void OnLoadBegin(int itemCount) override;
@@ -61,8 +79,8 @@ public:
 
     OpenglWindow* GetWindow() const { return m_window; }
     ContentManager* GetContentManager() const { return m_contentManager; }
-    ScenesManager* GetScenesManager() const { return m_scenesManager; }
-    GraphicsEngine* GetEngine() const { return m_engine; }
+    ScenesManager* GetScenesManager() const { return m_scenesManager.get(); }
+    GraphicsEngine* GetEngine() const { return m_engine.get(); }
     const sm::Mat4& GetView() const { return m_view; }
     const sm::Mat4& GetProjection() const { return m_projection; }
     const sm::Mat4& GetViewProj() const { return m_viewProj; }
@@ -83,8 +101,8 @@ private:
     ContentManager* m_contentManager = nullptr;
     std::string m_contentRoot;
     LoadingScreen* m_loadingScreen = nullptr;  // lives until the process ends
-    ScenesManager* m_scenesManager = nullptr;  // lives until the process ends
-    GraphicsEngine* m_engine = nullptr;        // lives until the process ends
+    std::unique_ptr<ScenesManager> m_scenesManager;
+    std::unique_ptr<GraphicsEngine> m_engine;
     ICamera* m_camera = nullptr;               // the active scene's, not owned
     ManCam m_manCam;
     sm::Mat4 m_view;
@@ -92,7 +110,7 @@ private:
     sm::Mat4 m_viewProj;
     Texture* m_blackTexture = nullptr;     // lives until the process ends
     Shader* m_spriteShader = nullptr;      // content's
-    SpriteBatch* m_spriteBatch = nullptr;  // lives until the process ends
+    std::unique_ptr<SpriteBatch> m_spriteBatch;
     Texture* m_endScreen = nullptr;        // content's
     Texture* m_startScreen = nullptr;      // content's
     Texture* m_mask = nullptr;             // content's
@@ -100,6 +118,8 @@ private:
     AnimationCurve<float> m_startFadeCurve;
     CutFade m_cutFade;
     float m_lastTime = 0.0f;  // the music time of the last update, for the authoring dumps
+    int m_loads = 0;          // LoadContent calls so far
+    unsigned m_randomAtFirstLoad = 0;
 };
 
 inline DemoController* GetInstance() { return DemoController::GetInstance(); }

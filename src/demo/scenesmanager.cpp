@@ -27,6 +27,12 @@ void ScenesManager::Init(std::vector<std::unique_ptr<BaseScene>> scenes, bool lo
         for (const auto& scene : m_scenes) scene->Load();
 }
 
+void ScenesManager::Rewind() {
+    m_current = 0;
+    m_changed = true;
+    for (const auto& scene : m_scenes) scene->Rewind();
+}
+
 void ScenesManager::Update(float time) {
     m_changed = false;
     if (m_current + 1 >= m_scenes.size()) return;

@@ -20,6 +20,8 @@ public:
     // A timeline of the given scenes, in that order; loads each unless they are loaded already.
     void Init(std::vector<std::unique_ptr<BaseScene>> scenes, bool load = true);
     void Update(float time);
+    // Back to the first scene with every scene as loaded; HasChanged is true then.
+    void Rewind();
     BaseScene* GetActiveScene() const { return m_scenes[m_current].get(); }
     bool HasChanged() const { return m_changed; }
     unsigned GetActiveIndex() const { return m_current; }

@@ -51,7 +51,9 @@ ContentManager::ContentManager(IGraphicsEngine* factory) : m_factory(factory), m
     g_contentManager = this;
 }
 
-ContentManager::~ContentManager() = default;
+ContentManager::~ContentManager() {
+    if (g_contentManager == this) g_contentManager = nullptr;
+}
 
 void ContentManager::LoadModels(const std::string& directory) {
     LoadKind(directory, {"*.geo"}, m_models, m_owned->models,

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <vector>
 
@@ -57,7 +58,156 @@ std::string ProgramLog(GLuint program) {
     return log.data();
 }
 
+std::string FirstErrorLine(const std::string& log) {
+    std::string first;
+    size_t from = 0;
+    while (from < log.size()) {
+        size_t end = log.find('\n', from);
+        if (end == std::string::npos) end = log.size();
+        std::string line = log.substr(from, end - from);
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.find("error") != std::string::npos) return line;
+        if (first.empty()) first = line;
+        from = end + 1;
+    }
+    return first.empty() ? "no log" : first;
+}
+
+bool ReadSource(const std::string& path, std::string* source) {
+    std::ifstream in(PlatformResolvePath(path), std::ios::binary);
+    if (!in) return false;
+    source->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return true;
+}
+
+// A compiled shader, or 0 with *error set; reports nothing.
+GLuint CompileQuietly(GLenum type, const std::string& path, std::string* error) {
+    std::string source;
+    if (!ReadSource(path, &source)) {
+        *error = ContentFileName(path) + ": can't open the shader source";
+        return 0;
+    }
+    GLuint shader = glCreateShader(type);
+    const GLchar* text = source.c_str();
+    glShaderSource(shader, 1, &text, nullptr);
+    glCompileShader(shader);
+    GLint status = GL_FALSE;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &status);
+    if (status == GL_TRUE) return shader;
+    *error = ContentFileName(path) + ": " + FirstErrorLine(ShaderLog(shader));
+    glDeleteShader(shader);
+    return 0;
+}
+
+// Gives the program "to" the attribute locations that "from" uses; takes effect at its link.
+void CopyAttributeLocations(GLuint from, GLuint to) {
+    GLint count = 0, longest = 0;
+    glGetProgramiv(from, GL_ACTIVE_ATTRIBUTES, &count);
+    glGetProgramiv(from, GL_ACTIVE_ATTRIBUTE_MAX_LENGTH, &longest);
+    std::vector<char> name(static_cast<size_t>(longest) + 1, '\0');
+    for (GLint i = 0; i < count; ++i) {
+        GLint size = 0;
+        GLenum type = 0;
+        glGetActiveAttrib(from, static_cast<GLuint>(i), longest, nullptr, &size, &type, name.data());
+        const GLint location = glGetAttribLocation(from, name.data());
+        if (location >= 0) glBindAttribLocation(to, static_cast<GLuint>(location), name.data());
+    }
+}
+
+// Sets every uniform of "to" that "from" also has to the value "from" holds. "to" must be the
+// program in use.
+void CopyUniformValues(GLuint from, GLuint to) {
+    GLint count = 0, longest = 0;
+    glGetProgramiv(from, GL_ACTIVE_UNIFORMS, &count);
+    glGetProgramiv(from, GL_ACTIVE_UNIFORM_MAX_LENGTH, &longest);
+    std::vector<char> name(static_cast<size_t>(longest) + 1, '\0');
+    for (GLint i = 0; i < count; ++i) {
+        GLint size = 0;
+        GLenum type = 0;
+        glGetActiveUniform(from, static_cast<GLuint>(i), longest, nullptr, &size, &type,
+                           name.data());
+        std::string base = name.data();
+        const size_t bracket = base.find('[');
+        if (bracket != std::string::npos) base.resize(bracket);
+        for (GLint element = 0; element < size; ++element) {
+            const std::string elementName =
+                size > 1 ? base + "[" + std::to_string(element) + "]" : std::string(name.data());
+            const GLint source = glGetUniformLocation(from, elementName.c_str());
+            const GLint target = glGetUniformLocation(to, elementName.c_str());
+            if (source < 0 || target < 0) continue;
+            GLfloat f[16] = {};
+            GLint n[4] = {};
+            switch (type) {
+                case GL_FLOAT: glGetUniformfv(from, source, f); glUniform1fv(target, 1, f); break;
+                case GL_FLOAT_VEC2: glGetUniformfv(from, source, f); glUniform2fv(target, 1, f); break;
+                case GL_FLOAT_VEC3: glGetUniformfv(from, source, f); glUniform3fv(target, 1, f); break;
+                case GL_FLOAT_VEC4: glGetUniformfv(from, source, f); glUniform4fv(target, 1, f); break;
+                case GL_FLOAT_MAT3:
+                    glGetUniformfv(from, source, f);
+                    glUniformMatrix3fv(target, 1, GL_FALSE, f);
+                    break;
+                case GL_FLOAT_MAT4:
+                    glGetUniformfv(from, source, f);
+                    glUniformMatrix4fv(target, 1, GL_FALSE, f);
+                    break;
+                case GL_INT:
+                case GL_BOOL:
+                case GL_SAMPLER_2D:
+                case GL_SAMPLER_CUBE:
+                    glGetUniformiv(from, source, n);
+                    glUniform1iv(target, 1, n);
+                    break;
+                default:
+                    break;  // no other kind appears in the show's programs
+            }
+        }
+    }
+}
+
 }  // namespace
+
+Shader::~Shader() {
+    if (m_programId != 0) glDeleteProgram(m_programId);
+    if (m_vertexShaderId != 0) glDeleteShader(m_vertexShaderId);
+    if (m_fragmentShaderId != 0) glDeleteShader(m_fragmentShaderId);
+}
+
+bool Shader::Reload(std::string* error) {
+    const GLuint vertex = CompileQuietly(GL_VERTEX_SHADER, m_vertexPath, error);
+    if (vertex == 0) return false;
+    const GLuint fragment = CompileQuietly(GL_FRAGMENT_SHADER, m_fragmentPath, error);
+    if (fragment == 0) {
+        glDeleteShader(vertex);
+        return false;
+    }
+    const GLuint program = glCreateProgram();
+    glAttachShader(program, vertex);
+    glAttachShader(program, fragment);
+    CopyAttributeLocations(m_programId, program);
+    glLinkProgram(program);
+    GLint status = GL_FALSE;
+    glGetProgramiv(program, GL_LINK_STATUS, &status);
+    if (status != GL_TRUE) {
+        *error = m_files + ": " + FirstErrorLine(ProgramLog(program));
+        glDeleteProgram(program);
+        glDeleteShader(vertex);
+        glDeleteShader(fragment);
+        return false;
+    }
+    GLint current = 0;
+    glGetIntegerv(GL_CURRENT_PROGRAM, &current);
+    glUseProgram(program);
+    CopyUniformValues(m_programId, program);
+    glUseProgram(static_cast<GLuint>(current) == m_programId ? program
+                                                             : static_cast<GLuint>(current));
+    glDeleteProgram(m_programId);
+    glDeleteShader(m_vertexShaderId);
+    glDeleteShader(m_fragmentShaderId);
+    m_programId = program;
+    m_vertexShaderId = vertex;
+    m_fragmentShaderId = fragment;
+    return true;
+}
 
 unsigned Shader::CompileShader(unsigned type, const std::string& path) {
     std::ifstream in(PlatformResolvePath(path), std::ios::binary);
@@ -91,6 +241,8 @@ Shader* Shader::LoadShader(const std::string& vertexPath, const std::string& fra
     // Owned here until it links: a fatal report that unwinds (tools, tests) frees it.
     std::unique_ptr<Shader> shader(new Shader);
     shader->m_files = ContentFileName(vertexPath) + " with " + ContentFileName(fragmentPath);
+    shader->m_vertexPath = vertexPath;
+    shader->m_fragmentPath = fragmentPath;
     shader->m_vertexShaderId = CompileShader(GL_VERTEX_SHADER, vertexPath);
     if (shader->m_vertexShaderId == 0) {
         Report("couldn't compile " + ContentFileName(vertexPath));

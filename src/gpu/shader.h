@@ -4,7 +4,9 @@
 // location up by name on every call. Any compile, link or (logged) validation failure is fatal:
 // the show never runs with a broken program. Before the fatal report, the debugger output and
 // the log file get lines that name the source files (as ContentFileName gives them) with the
-// GL log's lines. Destruction releases no GL objects.
+// GL log's lines. Reload builds the program again from its files in place, and never fails
+// fatally: the program in use stays when the new sources are broken. Destruction releases the
+// program and its shaders (the context must still be current).
 #pragma once
 
 #include <string>
@@ -15,6 +17,7 @@
 
 class Shader {
 public:
+    ~Shader();
     // Compiles and links the pair; fatal on any failure.
     static Shader* LoadShader(const std::string& vertexPath, const std::string& fragmentPath);
     // A compiled shader of the given GL type, or 0 when compilation failed. Each line of the
@@ -39,9 +42,18 @@ public:
     void SetTexture(const char* name, int unit, unsigned texture);
 
     unsigned GetProgramId() const { return m_programId; }
+    const std::string& GetVertexPath() const { return m_vertexPath; }
+    const std::string& GetFragmentPath() const { return m_fragmentPath; }
+
+    // Compiles and links both files again. On success the new program replaces the old one,
+    // with the same attribute locations and the uniform values the old one held. Otherwise the
+    // old program stays and *error names the file with the GL log's first error line.
+    bool Reload(std::string* error);
 
 private:
     unsigned m_programId = 0;
+    std::string m_vertexPath;
+    std::string m_fragmentPath;
     unsigned m_vertexShaderId = 0;
     unsigned m_fragmentShaderId = 0;
     // "<vertex file> with <fragment file>", for reports.

@@ -25,4 +25,8 @@ Vec3 RandomUnitVector() {
     return Vec3(x, y, z).GetNormalized();
 }
 
+unsigned RandomState() { return g_randomState; }
+
+void SetRandomState(unsigned state) { g_randomState = state; }
+
 }  // namespace sm

@@ -22,4 +22,9 @@ float RandomRange(float min, float max);
 // vector if all three are 0).
 Vec3 RandomUnitVector();
 
+// The generator's state, to replay a sequence: a second load of the same content from the state
+// the first load started with draws the same numbers.
+unsigned RandomState();
+void SetRandomState(unsigned state);
+
 }  // namespace sm

@@ -23,6 +23,15 @@ public:
         (void)time;
         (void)dt;
     }
+    // Only what Update carries from one frame to the next: stepping a timeline with Advance
+    // and ending with one Update leaves the object as an Update at every step would. Objects
+    // whose Update depends on the time alone have nothing to do here.
+    virtual void Advance(float time, float dt) {
+        (void)time;
+        (void)dt;
+    }
+    // Back to the state the object had before its first Update.
+    virtual void Rewind() {}
 
     std::vector<Renderable*>& GetRenderables() { return m_renderables; }
     const std::vector<Renderable*>& GetRenderables() const { return m_renderables; }

@@ -89,6 +89,7 @@ Ribbon::Ribbon(const std::string& modelName, const RibbonData* ribbonData) {
         m_sourceRibbon->Init(sourceBuilder, *mesh->GetPart(0), &path, halfKeys, path.Spread,
                              path.TriangleScale, path.Delay / 2.0f);
         m_sourceRibbon->SetModificator(BlinkAtStartAndEnd::GetInstance());
+        m_sourceGlowPower = material.SolidGlowPower;
         m_sourceRibbon->GetMesh()->SetAllTrianglesGlowPower(material.SolidGlowPower);
         m_sourceRibbon->GetMesh()->SetAllTrianglesColor(Colour(material));
         if (!path.DontRender) {
@@ -107,6 +108,7 @@ Ribbon::Ribbon(const std::string& modelName, const RibbonData* ribbonData) {
         ASSERT(mesh != NULL);
         m_destinationRibbon->Init(destinationBuilder, *mesh->GetPart(0), &path, halfKeys,
                                   path.Spread, path.TriangleScale, path.Delay);
+        m_destinationGlowPower = material.SolidGlowPower;
         m_destinationRibbon->GetMesh()->SetAllTrianglesGlowPower(material.SolidGlowPower);
         m_destinationRibbon->GetMesh()->SetAllTrianglesColor(Colour(material));
         if (!path.DontRender) {
@@ -196,6 +198,18 @@ void Ribbon::Update(float time, float dt) {
     } else if (time > m_endTime && m_parts[kStaticDestinationSolid]) {
         Show(kStaticDestinationSolid);
     }
+}
+
+void Ribbon::Advance(float time, float dt) {
+    if (time < m_startTime || time > m_endTime) return;
+    if (m_sourceRibbon) m_sourceRibbon->Advance(time, dt);
+    if (m_destinationRibbon) m_destinationRibbon->Advance(time, dt);
+}
+
+void Ribbon::Rewind() {
+    if (m_sourceRibbon) m_sourceRibbon->GetMesh()->SetAllTrianglesGlowPower(m_sourceGlowPower);
+    if (m_destinationRibbon)
+        m_destinationRibbon->GetMesh()->SetAllTrianglesGlowPower(m_destinationGlowPower);
 }
 
 int Ribbon::GetRibbonTrianglesCount() const {

@@ -53,6 +53,10 @@ public:
     // only when its material has the solid pass. Outside the window the flying triangles keep
     // their last place.
     void Update(float time, float dt) override;
+    // Inside the window, the flying triangles' modificators (their glow) as Update runs them.
+    void Advance(float time, float dt) override;
+    // Every flying triangle back to its material's glow.
+    void Rewind() override;
 
     // From the path's "RibbonWeights" keys (tangents computed); null without them.
     const AnimationCurve<float>* GetWeights() const { return m_weights.get(); }
@@ -91,4 +95,7 @@ private:
     std::array<std::unique_ptr<Renderable>, kPartsCount> m_parts;
     float m_startTime = 0.0f;
     float m_endTime = 0.0f;
+    // The flying triangles' glow as built, for Rewind.
+    float m_sourceGlowPower = 1.0f;
+    float m_destinationGlowPower = 1.0f;
 };

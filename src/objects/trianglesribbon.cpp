@@ -74,6 +74,11 @@ void TrianglesRibbon::Update(float time, float /*dt*/) {
     }
 }
 
+void TrianglesRibbon::Advance(float time, float /*dt*/) {
+    if (!m_modificator) return;
+    for (int i = 0; i < m_trianglesCount; ++i) m_modificator->Modify(time, this, i);
+}
+
 void TrianglesRibbon::OnTriangleUpdated(float /*time*/, int /*index*/) {}
 
 RibbonTriangle& TrianglesRibbon::GetTriangle(int index) {

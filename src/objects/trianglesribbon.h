@@ -35,6 +35,9 @@ public:
     // unclamped position of t along the triangle's path (0 for a path of zero length). Then the
     // modificator, if any, sees the triangle. dt is not used. Allocates nothing.
     virtual void Update(float time, float dt);
+    // The modificator alone, as Update runs it: the only part of Update that lasts beyond the
+    // frame (the places are all set again by the next Update).
+    void Advance(float time, float dt);
 
     // Not owned; null removes it.
     void SetModificator(ITriangleModificator* modificator) { m_modificator = modificator; }

@@ -39,6 +39,14 @@ Shader* DrawingRoutines::m_sm_diffNormShader = nullptr;
 Shader* DrawingRoutines::m_sm_diffNormLightmapShader = nullptr;
 Shader* DrawingRoutines::m_specularBlur = nullptr;
 
+void DrawingRoutines::ForgetShaders() {
+    for (Shader** member :
+         {&m_blackShader, &m_colorShader, &m_diffShader, &m_diffNormShader, &m_diffLightMapShader,
+          &m_diffNormLightmapShader, &m_shadowMapShader, &m_sm_colorShader, &m_specularColored,
+          &m_sm_diffNormShader, &m_sm_diffNormLightmapShader, &m_specularBlur})
+        *member = nullptr;
+}
+
 bool DrawingRoutines::LoadShaders(ContentManager* content) {
     ASSERT(content != NULL);
     const ProgramEntry programs[] = {

@@ -21,6 +21,8 @@ public:
     // missing program is fatal ("<member> != NULL"), and the ones after it are not looked up.
     // Always true.
     static bool LoadShaders(ContentManager* content);
+    // Nulls every program, for when the content that held them goes.
+    static void ForgetShaders();
 
     static void SetViewProjMatrix(const sm::Mat4& matrix) { m_viewProjMatrix = matrix; }
     // The last matrix set; the reference stays valid for the whole run.

@@ -23,6 +23,8 @@
 #include "demo/scenes.h"
 #include "demo/scenesmanager.h"
 #include "formats/pngwriter.h"
+#include "objects/ribbon.h"
+#include "objects/trianglesribbon.h"
 #include "render/framereadback.h"
 #include "support/tempdir.h"
 #include "window/openglwindow.h"
@@ -259,3 +261,86 @@ TEST_F(Show, FramesAllocateNothingOnceTheShowRuns) {
 }
 
 }  // namespace
+
+// A seek puts the show where a capture at 60 frames per second has it: stepped on that grid
+// from 0, drawing every frame, the frames at a few times (either side of the first two scene
+// switches, in a cut fade's black and in its clearing, in a ribbon's flight) are the ones a
+// seek there draws, to the byte, whether it seeks backwards or forwards.
+TEST_F(Show, SeekingDrawsTheFrameThatSteppingDraws) {
+    constexpr int kGrid = 60;
+    const ScenesManager* timeline = controller->GetScenesManager();
+    const float cut = timeline->GetScene(1)->GetCameraManager()->GetCamera(0)->GetEndTime();
+    ASSERT_GT(cut, kSceneStarts[1] + 1.0f);
+    ASSERT_LT(cut, kSceneStarts[2] - 1.0f);
+    // A flying source ribbon of the first two scenes, half a second after its first
+    // triangle's take-off flash ended: the flash leaves the glow where its last frame put it.
+    float afterFlash = -1.0f;
+    for (size_t s = 0; s < 2 && afterFlash < 0.0f; ++s) {
+        for (GameObject* object : timeline->GetScene(s)->GetGameObjects()) {
+            const auto* ribbon = dynamic_cast<const Ribbon*>(object);
+            const TrianglesRibbon* source = ribbon ? ribbon->GetSourceRibbon() : nullptr;
+            if (!source || !source->GetModificator() || source->GetTrianglesCount() == 0) continue;
+            float first = source->GetRibbonTriangle(0).m_path->GetStartTime();
+            for (int i = 1; i < source->GetTrianglesCount(); ++i)
+                first = std::min(first, source->GetRibbonTriangle(i).m_path->GetStartTime());
+            const float t = first + BlinkAtStartAndEnd::kDuration + 0.5f;
+            if (t > kSceneStarts[s] + 0.1f && t < kSceneStarts[s + 1] && t < ribbon->GetEndTime()) {
+                afterFlash = t;
+                break;
+            }
+        }
+    }
+    ASSERT_GT(afterFlash, 0.0f) << "no flying ribbon in the first two scenes";
+    std::vector<int> frames = {static_cast<int>(std::lround(afterFlash * kGrid)),
+                               40 * kGrid,
+                               40 * kGrid + 1,
+                               static_cast<int>(std::lround((cut - 0.1f) * kGrid)),
+                               static_cast<int>(std::lround((cut + 0.5f) * kGrid)),
+                               80 * kGrid + 1};
+    std::sort(frames.begin(), frames.end());
+
+    struct Seen {
+        Pixels pixels;
+        unsigned scene = 0;
+        const ICamera* camera = nullptr;
+        float fade = 0.0f;
+    };
+    auto see = [&](float time, float dt) {
+        Seen seen;
+        seen.pixels = DrawKept(time, dt);
+        seen.scene = timeline->GetActiveIndex();
+        seen.camera = timeline->GetActiveScene()->GetCamera();
+        seen.fade = controller->GetCutFade();
+        return seen;
+    };
+    std::vector<Seen> stepped;
+    float previous = 0.0f;
+    for (int k = 0; k <= frames.back(); ++k) {
+        const float time = static_cast<float>(static_cast<double>(k) / kGrid);
+        ASSERT_TRUE(controller->Update(time, time - previous));
+        if (std::find(frames.begin(), frames.end(), k) != frames.end())
+            stepped.push_back(see(time, time - previous));
+        else
+            ASSERT_TRUE(controller->Draw(time, time - previous));
+        previous = time;
+    }
+    EXPECT_GT(stepped[3].fade, 0.2f) << "the frame before the cut is in the fade";
+    EXPECT_GT(stepped[4].fade, 0.2f) << "the frame after the cut is in the clearing";
+
+    auto check = [&](size_t i) {
+        const float time = static_cast<float>(static_cast<double>(frames[i]) / kGrid);
+        const float dt = controller->Seek(time, kGrid);
+        EXPECT_NEAR(dt, 1.0f / kGrid, 1e-5f);
+        ASSERT_TRUE(controller->Update(time, dt));
+        const Seen seen = see(time, dt);
+        EXPECT_EQ(seen.scene, stepped[i].scene) << "at " << time;
+        EXPECT_EQ(seen.camera, stepped[i].camera) << "at " << time;
+        EXPECT_EQ(seen.fade, stepped[i].fade) << "at " << time;
+        size_t differing = 0;
+        for (size_t p = 0; p < seen.pixels.rgb.size(); ++p)
+            differing += seen.pixels.rgb[p] != stepped[i].pixels.rgb[p];
+        EXPECT_EQ(differing, 0u) << "at " << time;
+    };
+    for (size_t i = frames.size(); i-- > 0;) check(i);
+    for (size_t i = 0; i < frames.size(); ++i) check(i);
+}
