@@ -64,5 +64,6 @@ std::unique_ptr<PlatformAudioDevice> PlatformAudioDevice::Open(int rate, int cha
 }
 
 void PlatformAudioDevice::Start() { SDL_PauseAudioDevice(m_device, 0); }
+void PlatformAudioDevice::Pause() { SDL_PauseAudioDevice(m_device, 1); }
 void PlatformAudioDevice::Lock() { SDL_LockAudioDevice(m_device); }
 void PlatformAudioDevice::Unlock() { SDL_UnlockAudioDevice(m_device); }

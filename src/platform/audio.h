@@ -25,6 +25,8 @@ public:
                                                      std::string* reason);
     const PlatformAudioDeviceInfo& Info() const { return m_info; }
     void Start();
+    // Stops pulling from the callback; Start goes on.
+    void Pause();
     void Lock();
     void Unlock();
 

@@ -192,11 +192,14 @@ PlatformWindow* PlatformCreateWindow(const PlatformWindowRequest& request, std::
         *error = SDL_GetError();
         return nullptr;
     }
-    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS;
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN;
+    flags |= request.resizable && !request.fullscreen ? SDL_WINDOW_RESIZABLE : SDL_WINDOW_BORDERLESS;
+    const int position = request.resizable ? SDL_WINDOWPOS_CENTERED : 0;
     SDL_Window* window = nullptr;
     for (int depth : {32, 24, 16}) {
         SetPixelFormatAttributes(request.colorBits, depth);
-        window = SDL_CreateWindow(request.title, 0, 0, request.width, request.height, flags);
+        window = SDL_CreateWindow(request.title, position, position, request.width,
+                                  request.height, flags);
         if (window) {
             g_depthBits = depth;
             break;
@@ -283,6 +286,16 @@ bool PlatformPollEvent(PlatformEvent* event) {
         case SDL_KEYDOWN:
             event->type = PlatformEventType::KeyDown;
             event->virtualKey = VirtualKeyFromSdl(e.key.keysym);
+            event->shift = (e.key.keysym.mod & KMOD_SHIFT) != 0;
+            break;
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                event->type = PlatformEventType::Resized;
+                event->width = e.window.data1;
+                event->height = e.window.data2;
+            } else if (e.window.event == SDL_WINDOWEVENT_EXPOSED) {
+                event->type = PlatformEventType::Exposed;
+            }
             break;
         case SDL_MOUSEBUTTONDOWN:
             if (e.button.button == SDL_BUTTON_LEFT) event->type = PlatformEventType::LeftButtonDown;

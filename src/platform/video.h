@@ -36,6 +36,9 @@ struct PlatformWindowRequest {
     // (else the first EGL device that takes it) stands in for the window, so no display server
     // is needed. Its default framebuffer keeps what was drawn across a swap. Not with fullscreen.
     bool offscreen = false;
+    // A normal, titled window the person may resize (its size changes arrive as Resized
+    // events), placed in the middle of the screen. Not with fullscreen.
+    bool resizable = false;
 };
 
 // Creates a hidden window able to hold a GL context, trying depth buffers of 32, 24 and 16
@@ -54,11 +57,14 @@ bool PlatformSetSwapInterval(int interval);
 void PlatformDestroyWindow(PlatformWindow* window);
 int PlatformGetDepthBits();
 
-enum class PlatformEventType { Quit, KeyDown, LeftButtonDown, Other };
+enum class PlatformEventType { Quit, KeyDown, LeftButtonDown, Resized, Exposed, Other };
 
 struct PlatformEvent {
     PlatformEventType type = PlatformEventType::Other;
     int virtualKey = 0;  // KeyDown: the key's virtual-key code, also for auto-repeats
+    bool shift = false;  // KeyDown: a Shift key was held
+    int width = 0;       // Resized: the window's new size in pixels
+    int height = 0;
 };
 
 // Takes one event from the queue. Returns false when the queue is empty.

@@ -84,6 +84,13 @@ void Music::Play() {
     }
 }
 
+void Music::Pause() {
+    if (!m_stream) return;
+    const float position = GetPosition();
+    if (m_device) m_device->Pause();
+    SetPosition(position);
+}
+
 float Music::GetPosition() {
     if (!m_stream) return 0.0f;
     if (m_device) m_device->Lock();

@@ -23,6 +23,8 @@ public:
 
     void Load(const std::string& path);
     void Play();
+    // Holds the music where it is; Play goes on from there.
+    void Pause();
     void SetPosition(float seconds);
     float GetPosition();
 

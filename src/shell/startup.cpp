@@ -19,23 +19,41 @@ std::string UnpackShowData(const std::string& archivePath) {
     return tempDir + kDataFolderName + "/";
 }
 
-DemoController* StartShow(const ShowSurface& surface, const std::string& dataDir,
-                          std::string* error) {
-    auto fail = [error](const char* step) -> DemoController* {
-        *error = step;
-        StopShow();
-        return nullptr;
-    };
+DemoController* OpenShowSurface(const ShowSurface& surface, std::string* error) {
     DemoController* controller = GetInstance();
     if (!controller->Initialize(nullptr, kWindowTitle, surface.width, surface.height,
-                                surface.bits, surface.refreshRate, surface.fullscreen, true))
-        return fail("the show could not make its GL surface");
+                                surface.bits, surface.refreshRate, surface.fullscreen, true)) {
+        *error = "the show could not make its GL surface";
+        StopShow();
+        return nullptr;
+    }
     LogMessage("LODA %d", 161);
-    if (!controller->LoadContent(dataDir)) return fail("the show's content did not load");
+    return controller;
+}
+
+bool LoadShowContent(DemoController* controller, const std::string& dataDir,
+                     std::string* error) {
+    if (!controller->LoadContent(dataDir)) {
+        *error = "the show's content did not load";
+        return false;
+    }
     LogMessage("LODA %d", 170);
-    if (!controller->InitDrawingRoutines())
-        return fail("the show's drawing routines did not start");
+    if (!controller->InitDrawingRoutines()) {
+        *error = "the show's drawing routines did not start";
+        return false;
+    }
     LogMessage("LODA %d", 179);
+    return true;
+}
+
+DemoController* StartShow(const ShowSurface& surface, const std::string& dataDir,
+                          std::string* error) {
+    DemoController* controller = OpenShowSurface(surface, error);
+    if (!controller) return nullptr;
+    if (!LoadShowContent(controller, dataDir, error)) {
+        StopShow();
+        return nullptr;
+    }
     return controller;
 }
 

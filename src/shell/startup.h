@@ -28,5 +28,12 @@ std::string UnpackShowData(const std::string& archivePath);
 DemoController* StartShow(const ShowSurface& surface, const std::string& dataDir,
                           std::string* error);
 
+// StartShow's two halves, for a program that loads the content more than once on one surface.
+// The first makes the controller and its surface (null with *error when it can't; the
+// controller is gone then); the second loads the content and starts the drawing routines
+// (false with *error naming the step; the controller keeps its surface then).
+DemoController* OpenShowSurface(const ShowSurface& surface, std::string* error);
+bool LoadShowContent(DemoController* controller, const std::string& dataDir, std::string* error);
+
 // Releases and destroys the controller StartShow made. Safe to repeat.
 void StopShow();

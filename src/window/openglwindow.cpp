@@ -7,6 +7,7 @@ namespace {
 IKeyboardCallback* g_callback = nullptr;
 int g_pixelFormatColorBits = 0;  // fixed by the first Create of the process
 bool g_offscreen = false;
+bool g_resizable = false;
 
 }  // namespace
 
@@ -38,6 +39,7 @@ bool OpenglWindow::Create(void* parent, const char* title, int width, int height
     request.refreshRate = refreshRate;
     request.fullscreen = fullscreen;
     request.offscreen = m_offscreen;
+    request.resizable = g_resizable && !m_offscreen;
     m_hwnd = PlatformCreateWindow(request, &m_error);
     if (!m_hwnd) {
         Destroy();
@@ -74,3 +76,5 @@ void OpenglWindow::DispatchEvent(const PlatformEvent& event) {
 int OpenglWindow::PixelFormatColorBits() { return g_pixelFormatColorBits; }
 
 void OpenglWindow::UseOffscreenSurfaces(bool offscreen) { g_offscreen = offscreen; }
+
+void OpenglWindow::UseResizableWindows(bool resizable) { g_resizable = resizable; }

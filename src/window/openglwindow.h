@@ -35,6 +35,11 @@ public:
     // removes it.
     void SetPresentHook(std::function<void()> hook) { m_presentHook = std::move(hook); }
 
+    // The size the window now has, once the person has resized it.
+    void SetSize(int width, int height) {
+        m_width = width;
+        m_height = height;
+    }
     int GetWidth() const { return m_width; }
     int GetHeight() const { return m_height; }
     PlatformWindow* GetDC() const { return m_hwnd; }
@@ -51,6 +56,9 @@ public:
     // Makes every later Create offscreen (true) or windowed (false, the default). An offscreen
     // Create refuses fullscreen.
     static void UseOffscreenSurfaces(bool offscreen);
+    // Makes every later windowed Create a normal, resizable window (true) or the show's
+    // borderless one (false, the default).
+    static void UseResizableWindows(bool resizable);
 
 private:
     PlatformWindow* m_hwnd = nullptr;

@@ -1,0 +1,62 @@
+#include "platform/filewatch.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <set>
+#include <string>
+
+#include "support/tempdir.h"
+
+namespace {
+
+using Paths = std::set<std::string>;
+
+// A save, a save by renaming into place, a removal, a file in a folder made after the start,
+// and a file in a folder below: each is seen once, by its path below the watched folder.
+TEST(FileWatch, SeesEveryKindOfChangeInTheTree) {
+    TempDir dir;
+    ASSERT_EQ(mkdir(dir.File("effects").c_str(), 0755), 0);
+    WriteFileBytes(dir.File("effects/Add.fpr"), "old");
+    WriteFileBytes(dir.File("gone.txt"), "x");
+    PlatformFileWatch watch;
+    std::string error;
+    ASSERT_TRUE(watch.Start(dir.Path(), &error)) << error;
+    EXPECT_EQ(watch.Poll(), Paths{});
+
+    WriteFileBytes(dir.File("effects/Add.fpr"), "new");
+    EXPECT_EQ(watch.Poll(), Paths{"effects/Add.fpr"});
+
+    WriteFileBytes(dir.File("effects/.Add.fpr.swp"), "newer");
+    ASSERT_EQ(std::rename(dir.File("effects/.Add.fpr.swp").c_str(),
+                          dir.File("effects/Add.fpr").c_str()),
+              0);
+    std::remove(dir.File("gone.txt").c_str());
+    EXPECT_EQ(watch.Poll(), (Paths{"effects/.Add.fpr.swp", "effects/Add.fpr", "gone.txt"}));
+
+    ASSERT_EQ(mkdir(dir.File("textures").c_str(), 0755), 0);
+    EXPECT_EQ(watch.Poll(), Paths{"textures/"});
+    WriteFileBytes(dir.File("textures/end.png"), "png");
+    EXPECT_EQ(watch.Poll(), Paths{"textures/end.png"});
+    EXPECT_EQ(watch.Poll(), Paths{});
+}
+
+// One file: its own changes, by its name, and nothing of its neighbours.
+TEST(FileWatch, WatchesASingleFile) {
+    TempDir dir;
+    WriteFileBytes(dir.File("demodat"), "zip");
+    PlatformFileWatch watch;
+    std::string error;
+    ASSERT_TRUE(watch.Start(dir.File("demodat"), &error)) << error;
+    WriteFileBytes(dir.File("other"), "x");
+    EXPECT_EQ(watch.Poll(), Paths{});
+    WriteFileBytes(dir.File("demodat"), "zip2");
+    EXPECT_EQ(watch.Poll(), Paths{"demodat"});
+
+    PlatformFileWatch missing;
+    EXPECT_FALSE(missing.Start(dir.File("nowhere/demodat"), &error));
+    EXPECT_NE(error.find("nowhere"), std::string::npos) << error;
+}
+
+}  // namespace
