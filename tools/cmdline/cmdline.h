@@ -1,0 +1,18 @@
+// The command-line values the tools share: seconds, whole numbers in a range, "WxH" pairs. Each
+// parser throws UsageError with a one-line reason that names the option.
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+struct UsageError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// A finite number of seconds, not negative.
+double ParseSeconds(const std::string& text, const std::string& option);
+// A whole number from low to high.
+int ParseCount(const std::string& text, const std::string& option, int low, int high);
+// "WxH", the x in either case, each number from low to high.
+void ParsePair(const std::string& text, const std::string& option, int low, int high, int* a,
+               int* b);
