@@ -17,7 +17,9 @@ if [[ -z "${PINDLE_E2E_INNER:-}" ]]; then
 fi
 
 preview=$1 capture=$2 content=$3 artifacts=$4 mode=$5
+# Small frames keep the capture quick; the reload checks leave room for the messages.
 size=320x180
+[[ $mode == reload ]] && size=640x360
 mkdir -p "$artifacts"
 work=$(mktemp -d)
 pid=""
@@ -158,8 +160,8 @@ reload)
     sleep 0.5
     kill -0 "$pid" 2>/dev/null || fail "a broken Add.fpr ended the preview"
     shot broken
-    convert "$artifacts/broken.png" -crop 320x60+0+0 "$work/top.png"
-    convert "$artifacts/red.png" -crop 320x60+0+0 "$work/top-red.png"
+    convert "$artifacts/broken.png" -crop 640x60+0+0 "$work/top.png"
+    convert "$artifacts/red.png" -crop 640x60+0+0 "$work/top-red.png"
     same "$work/top.png" "$work/top-red.png"
 
     # Fixed: the picture comes back and the message goes.
@@ -178,8 +180,8 @@ reload)
     grep -q "textures/end.png" "$work/stderr" || fail "the broken texture was not named"
     sleep 0.5
     shot texture-broken
-    convert "$artifacts/texture-broken.png" -crop 320x60+0+0 "$work/top.png"
-    convert "$artifacts/before.png" -crop 320x60+0+0 "$work/top-before.png"
+    convert "$artifacts/texture-broken.png" -crop 640x60+0+0 "$work/top.png"
+    convert "$artifacts/before.png" -crop 640x60+0+0 "$work/top-before.png"
     same "$work/top.png" "$work/top-before.png"
     reloaded=$(count "files changed: reloaded")
     cp "$work/end.png" "$data/textures/end.png"

@@ -44,14 +44,38 @@ GLuint Compile(GLenum type, const char* source, std::string* error) {
     return 0;
 }
 
+// The lines broken at spaces (or anywhere, for a word that long) so that each fits the width.
+std::vector<std::string> Wrap(const Typeface& face, const std::vector<std::string>& lines,
+                              int width) {
+    auto fits = [&](const std::string& text) {
+        return RenderText(face, text, kPixelSize).width <= width;
+    };
+    std::vector<std::string> out;
+    for (const std::string& line : lines) {
+        std::string rest = line;
+        while (!rest.empty() && !fits(rest)) {
+            size_t cut = rest.size() - 1;
+            while (cut > 1 && !fits(rest.substr(0, cut))) --cut;
+            const size_t space = rest.rfind(' ', cut);
+            if (space != std::string::npos && space > 0) cut = space;
+            out.push_back(rest.substr(0, cut));
+            rest = rest.substr(cut);
+            if (!rest.empty() && rest[0] == ' ') rest.erase(0, 1);
+        }
+        out.push_back(rest);
+    }
+    return out;
+}
+
 }  // namespace
 
 struct Overlay::Panel {
     GLuint texture = 0;
     int width = 0;
     int height = 0;
-    std::vector<std::string> lines;  // what the texture shows
+    std::vector<std::string> lines;  // what the texture shows, before wrapping
     bool error = false;
+    int wrapWidth = 0;
 };
 
 Overlay::Overlay() = default;
@@ -96,9 +120,12 @@ void Overlay::Release() {
     m_face.reset();
 }
 
-void Overlay::Upload(Panel& panel, const std::vector<std::string>& lines, bool error) {
-    panel.lines = lines;
+void Overlay::Upload(Panel& panel, const std::vector<std::string>& given, bool error,
+                     int wrapWidth) {
+    panel.lines = given;
     panel.error = error;
+    panel.wrapWidth = wrapWidth;
+    const std::vector<std::string> lines = Wrap(*m_face, given, wrapWidth);
     std::vector<TextBitmap> texts;
     int width = 0;
     for (const std::string& line : lines) {
@@ -155,8 +182,10 @@ void Overlay::Draw(const std::vector<std::string>& lines, Place place, bool erro
 
     Panel& panel = *m_panels[place == Place::TopLeft ? 0 : 1];
     glActiveTexture(GL_TEXTURE0);
-    if (!panel.texture || panel.lines != lines || panel.error != error)
-        Upload(panel, lines, error);
+    const int wrapWidth = std::max(8 * kPixelSize, frameWidth - 2 * kMargin - 2 * kPad);
+    if (!panel.texture || panel.lines != lines || panel.error != error ||
+        panel.wrapWidth != wrapWidth)
+        Upload(panel, lines, error, wrapWidth);
 
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, frameWidth, frameHeight);

@@ -33,7 +33,8 @@ public:
 
 private:
     struct Panel;
-    void Upload(Panel& panel, const std::vector<std::string>& lines, bool error);
+    // Sets the lines, wrapped to the width in pixels, into the panel's texture.
+    void Upload(Panel& panel, const std::vector<std::string>& lines, bool error, int wrapWidth);
 
     std::unique_ptr<Typeface> m_face;
     unsigned m_program = 0;
