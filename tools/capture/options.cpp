@@ -105,12 +105,5 @@ void Parse(const std::vector<std::string>& args, CaptureOptions* o) {
 
 bool ParseCaptureOptions(const std::vector<std::string>& args, CaptureOptions* options,
                          std::string* error) {
-    *options = CaptureOptions{};
-    try {
-        Parse(args, options);
-    } catch (const UsageError& e) {
-        *error = e.what();
-        return false;
-    }
-    return true;
+    return ParseCommandLine(Parse, args, options, error);
 }

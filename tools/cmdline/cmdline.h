@@ -4,6 +4,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 struct UsageError : std::runtime_error {
     using std::runtime_error::runtime_error;
@@ -16,3 +17,18 @@ int ParseCount(const std::string& text, const std::string& option, int low, int 
 // "WxH", the x in either case, each number from low to high.
 void ParsePair(const std::string& text, const std::string& option, int low, int high, int* a,
                int* b);
+
+// Fills fresh options with parse(args, options). False with the UsageError's reason in *error
+// when it throws one.
+template <typename Options, typename Parse>
+bool ParseCommandLine(Parse parse, const std::vector<std::string>& args, Options* options,
+                      std::string* error) {
+    *options = Options{};
+    try {
+        parse(args, options);
+    } catch (const UsageError& e) {
+        *error = e.what();
+        return false;
+    }
+    return true;
+}

@@ -81,12 +81,5 @@ void Parse(const std::vector<std::string>& args, PreviewOptions* o) {
 
 bool ParsePreviewOptions(const std::vector<std::string>& args, PreviewOptions* options,
                          std::string* error) {
-    *options = PreviewOptions{};
-    try {
-        Parse(args, options);
-    } catch (const UsageError& e) {
-        *error = e.what();
-        return false;
-    }
-    return true;
+    return ParseCommandLine(Parse, args, options, error);
 }

@@ -147,7 +147,7 @@ private:
     PreviewOptions m_options;
     DemoController* m_controller = nullptr;
     std::unique_ptr<Music> m_music;
-    double m_length = 0.0;  // the music's, or the last scene's end without music
+    double m_length = 0.0;  // the music's, or the end fade's end without it
     std::string m_dataDir;  // ends in '/'
     bool m_fromArchive = false;
     std::string m_snapshotDir;
@@ -161,8 +161,8 @@ private:
 
     bool m_playing = true;
     double m_time = 0.0;      // the time of the frame on screen
-    double m_playFrom = 0.0;  // without music: the wall clock's start of playback
-    double m_playStart = 0.0;
+    double m_playFrom = 0.0;  // without music: the time playback went on from,
+    double m_playStart = 0.0;  // at this wall-clock time
     bool m_loop = false;
     double m_loopFrom = 0.0;
     double m_loopTo = 0.0;
@@ -703,6 +703,11 @@ int RunPreview(const std::vector<std::string>& args) {
     // A fatal report from the content or the unpacker is thrown, so the preview lives on.
     FatalThrowScope fatal;
     if (!options.unpackTo.empty()) return Unpack(options);
-    Preview preview(options);
-    return preview.Run();
+    try {
+        Preview preview(options);
+        return preview.Run();
+    } catch (const FatalError& e) {
+        std::cerr << "pindle-preview: " << e.what() << "\n";
+        return kFatalExitCode;
+    }
 }
