@@ -20,7 +20,7 @@ void BM_Seek(benchmark::State& state) {
     }
     state.SetLabel("to " + std::to_string(state.range(0)) + " s");
 }
-BENCHMARK(BM_Seek)->DenseRange(0, 320, 40)->Arg(359)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Seek)->DenseRange(0, 340, 20)->Arg(359)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
