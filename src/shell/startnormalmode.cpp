@@ -1,11 +1,14 @@
 #include "shell/startnormalmode.h"
 
+#include <chrono>
+
 #include "base/assert.h"
 #include "base/keptuntilexit.h"
 #include "base/log.h"
 #include "content/showdata.h"
 #include "demo/democontroller.h"
 #include "platform/filesystem.h"
+#include "platform/memory.h"
 #include "platform/video.h"
 #include "shell/mainloop.h"
 #include "shell/music.h"
@@ -35,11 +38,21 @@ public:
     float GetTime() override { return m_music->GetPosition(); }
     void PollKeyboard() override { UpdateKeyboard(); }
     bool Update(float time, float dt) override { return m_controller->Update(time, dt); }
-    bool Draw(float time, float dt) override { return m_controller->Draw(time, dt); }
+    bool Draw(float time, float dt) override {
+        const bool go = m_controller->Draw(time, dt);
+        // Once a second, what the frames freed goes back to the system.
+        const auto now = std::chrono::steady_clock::now();
+        if (now - m_lastTrim >= std::chrono::seconds(1)) {
+            PlatformReturnFreeMemory();
+            m_lastTrim = now;
+        }
+        return go;
+    }
 
 private:
     DemoController* m_controller;
     Music* m_music;
+    std::chrono::steady_clock::time_point m_lastTrim = std::chrono::steady_clock::now();
 };
 
 }  // namespace
