@@ -184,6 +184,8 @@ bool Shader::Reload(std::string* error) {
     glAttachShader(program, vertex);
     glAttachShader(program, fragment);
     CopyAttributeLocations(m_programId, program);
+    for (const auto& bound : m_boundAttributes)
+        glBindAttribLocation(program, bound.first, bound.second.c_str());
     glLinkProgram(program);
     GLint status = GL_FALSE;
     glGetProgramiv(program, GL_LINK_STATUS, &status);
@@ -291,6 +293,7 @@ bool Shader::Link() {
 }
 
 void Shader::BindAttribLocation(unsigned index, const char* name) {
+    m_boundAttributes.emplace_back(index, name);
     glBindAttribLocation(m_programId, index, name);
 }
 

@@ -10,6 +10,8 @@
 #pragma once
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "math/mat4.h"
 #include "math/vec3.h"
@@ -54,6 +56,9 @@ private:
     unsigned m_programId = 0;
     std::string m_vertexPath;
     std::string m_fragmentPath;
+    // Every BindAttribLocation, for Reload: a new source may use an attribute the old one left
+    // out, and it must still land where the show feeds it.
+    std::vector<std::pair<unsigned, std::string>> m_boundAttributes;
     unsigned m_vertexShaderId = 0;
     unsigned m_fragmentShaderId = 0;
     // "<vertex file> with <fragment file>", for reports.
