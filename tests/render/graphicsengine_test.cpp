@@ -4,6 +4,8 @@
 #include <GL/glew.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <sstream>
 
@@ -105,6 +107,147 @@ TEST(GraphicsEngine, BrightTriangleGlowsBeyondItsEdgesFadingWithDistance) {
         previous = brightness;
     }
     EXPECT_EQ(frame.Brightness(2, 2), 0) << "the far corner stays dark";
+}
+
+// What the composite shows where the scene image is black: the glow source averaged over 2x2
+// blocks, blurred by the Gaussian of sigma 10 half-size texels (radius 26, the edge texel repeated
+// past the edges), magnified by linear interpolation, amplified and rolled off by the shoulder.
+// Computed in doubles straight from the definition, whatever the programs do to get there.
+Pixels ReferenceGlow(const Pixels& source) {
+    const int width = source.width, height = source.height;
+    const int halfWidth = width / 2, halfHeight = height / 2;
+    std::vector<double> kernel(53);
+    double total = 0;
+    for (int d = -26; d <= 26; ++d) total += kernel[d + 26] = std::exp(-d * d / 200.0);
+    for (double& w : kernel) w /= total;
+    auto index = [](int x, int y, int w) { return static_cast<size_t>(y) * w + x; };
+    Pixels out{width, height, std::vector<unsigned char>(source.rgba.size(), 0)};
+    for (int channel = 0; channel < 3; ++channel) {
+        std::vector<double> half(static_cast<size_t>(halfWidth) * halfHeight), across(half.size()),
+            blurred(half.size());
+        for (int y = 0; y < halfHeight; ++y) {
+            for (int x = 0; x < halfWidth; ++x) {
+                double sum = 0;
+                for (int k = 0; k < 4; ++k) sum += source.At(2 * x + k % 2, 2 * y + k / 2)[channel];
+                half[index(x, y, halfWidth)] = sum / 4 / 255;
+            }
+        }
+        for (int y = 0; y < halfHeight; ++y) {
+            for (int x = 0; x < halfWidth; ++x) {
+                double a = 0;
+                for (int d = -26; d <= 26; ++d) {
+                    a += kernel[d + 26] *
+                         half[index(std::clamp(x + d, 0, halfWidth - 1), y, halfWidth)];
+                }
+                across[index(x, y, halfWidth)] = a;
+            }
+        }
+        for (int y = 0; y < halfHeight; ++y) {
+            for (int x = 0; x < halfWidth; ++x) {
+                double a = 0;
+                for (int d = -26; d <= 26; ++d) {
+                    a += kernel[d + 26] *
+                         across[index(x, std::clamp(y + d, 0, halfHeight - 1), halfWidth)];
+                }
+                blurred[index(x, y, halfWidth)] = a;
+            }
+        }
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                // Half-size texel i stands for window pixels 2i and 2i + 1, also where an odd
+                // size leaves the last window row or column out of the half-size image.
+                const double u = (x + 0.5) / 2 - 0.5, v = (y + 0.5) / 2 - 0.5;
+                const int x0 = static_cast<int>(std::floor(u)), y0 = static_cast<int>(std::floor(v));
+                const double fx = u - x0, fy = v - y0;
+                auto at = [&](int tx, int ty) {
+                    return blurred[index(std::clamp(tx, 0, halfWidth - 1),
+                                         std::clamp(ty, 0, halfHeight - 1), halfWidth)];
+                };
+                const double glow =
+                    2.2 * ((at(x0, y0) * (1 - fx) + at(x0 + 1, y0) * fx) * (1 - fy) +
+                           (at(x0, y0 + 1) * (1 - fx) + at(x0 + 1, y0 + 1) * fx) * fy);
+                const double t = std::clamp((glow - 0.4) / 1.2, 0.0, 1.0);
+                const double blend = t * t * (3 - 2 * t);
+                const double rolled = glow * (1 - blend) + (1 - std::exp(-1.4 * glow)) * blend;
+                out.rgba[index(x, y, width) * 4 + channel] =
+                    static_cast<unsigned char>(std::lround(std::clamp(rolled, 0.0, 1.0) * 255));
+            }
+        }
+    }
+    return out;
+}
+
+// A rectangle of pixels [x0, x1) x [y0, y1) as two triangles in clip space.
+std::vector<float> PixelRect(int x0, int y0, int x1, int y1, int width, int height) {
+    const float l = 2.0f * x0 / width - 1, r = 2.0f * x1 / width - 1;
+    const float b = 2.0f * y0 / height - 1, t = 2.0f * y1 / height - 1;
+    return {l, b, 0, r, b, 0, r, t, 0, l, b, 0, r, t, 0, l, t, 0};
+}
+
+TEST(GraphicsEngine, GlowIsTheGaussianOfTheHalfSizeSource) {
+    EngineFixture f;
+    struct Case {
+        const char* what;
+        int width, height;
+        int x0, y0, x1, y1;
+    };
+    // Thin lines at both parities (a glow that followed only every other texel would show them
+    // unequally), shapes on every edge of the picture, and odd sizes.
+    const Case cases[] = {
+        {"a line one pixel wide", 320, 200, 150, 40, 151, 160},
+        {"a line one pixel wide, one pixel on", 320, 200, 151, 40, 152, 160},
+        {"a flat line", 320, 200, 60, 99, 260, 100},
+        {"a small square", 320, 200, 201, 77, 213, 89},
+        {"a bar along the left edge", 320, 200, 0, 30, 3, 170},
+        {"a bar along the right edge", 320, 200, 317, 30, 320, 170},
+        {"a bar along the bottom edge", 320, 200, 40, 0, 280, 1},
+        {"a bar along the top edge", 320, 200, 40, 199, 280, 200},
+        {"the lower left corner", 320, 200, 0, 0, 9, 9},
+        {"odd sizes, the upper right corner", 311, 187, 300, 176, 311, 187},
+        {"odd sizes, a line", 311, 187, 100, 20, 101, 167},
+    };
+    const sm::Vec4 glow(0.9f, 0.55f, 0.2f, 1.0f);
+    for (const Case& c : cases) {
+        GraphicsEngine engine(c.width, c.height);
+        engine.Initialize();
+        TriangleMesh mesh(PixelRect(c.x0, c.y0, c.x1, c.y1, c.width, c.height));
+        FlatMaterial material(f.flat, sm::Vec4(0, 0, 0, 1), glow);
+        Renderable shape(&mesh, &material, 0);
+        engine.SetRenderables({&shape});
+        engine.Render();
+        ExpectNoGlError(c.what);
+        const Pixels frame = ReadWindow(c.width, c.height);
+        const Pixels expected = ReferenceGlow(ReadTexture(*engine.GetGlowTexture()));
+        // Within 4 levels everywhere but on the outermost pixels, where the glow's grid (one
+        // value every 4 pixels) has its first value 2 pixels in and the definition its last.
+        int worst = 0, worstX = 0, worstY = 0, worstBorder = 0;
+        for (int y = 0; y < c.height; ++y) {
+            for (int x = 0; x < c.width; ++x) {
+                const bool border = x == 0 || y == 0 || x == c.width - 1 || y == c.height - 1;
+                for (int channel = 0; channel < 3; ++channel) {
+                    const int difference =
+                        std::abs(frame.At(x, y)[channel] - expected.At(x, y)[channel]);
+                    if (border) {
+                        worstBorder = std::max(worstBorder, difference);
+                    } else if (difference > worst) {
+                        worst = difference, worstX = x, worstY = y;
+                    }
+                }
+            }
+        }
+        EXPECT_LE(worst, 4) << c.what << ": at " << worstX << ", " << worstY;
+        EXPECT_LE(worstBorder, 10) << c.what;
+        // Not a dark frame matching a dark reference: the glow shows a few pixels out.
+        int glowOutside = 0;
+        for (int y = 0; y < c.height; ++y) {
+            for (int x = 0; x < c.width; ++x) {
+                const int out = std::max(std::max(c.x0 - x, x - c.x1 + 1),
+                                         std::max(c.y0 - y, y - c.y1 + 1));
+                if (out >= 3) glowOutside = std::max(glowOutside, expected.Brightness(x, y));
+            }
+        }
+        EXPECT_GT(glowOutside, 12) << c.what;
+    }
 }
 
 // Full-screen layers with known colours; the scene image shows the blend order.
