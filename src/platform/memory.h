@@ -6,3 +6,6 @@
 // frame is freed when the frame is done, but stays resident until then. Walks the whole heap:
 // call it now and then (once a second), not every frame.
 void PlatformReturnFreeMemory();
+
+// The process's resident memory in kB (VmRSS), or -1 where the system doesn't say.
+long PlatformResidentKilobytes();

@@ -1,6 +1,7 @@
 #include "shell/startnormalmode.h"
 
 #include <chrono>
+#include <cstdlib>
 
 #include "base/assert.h"
 #include "base/keptuntilexit.h"
@@ -45,6 +46,9 @@ public:
         if (now - m_lastTrim >= std::chrono::seconds(1)) {
             PlatformReturnFreeMemory();
             m_lastTrim = now;
+            // Between frames and just trimmed: what the show keeps, without a frame's working
+            // set. The soak measures growth on these.
+            if (m_logMemory) LogMessage("Resident after trim: %ld kB", PlatformResidentKilobytes());
         }
         return go;
     }
@@ -53,6 +57,7 @@ private:
     DemoController* m_controller;
     Music* m_music;
     std::chrono::steady_clock::time_point m_lastTrim = std::chrono::steady_clock::now();
+    const bool m_logMemory = std::getenv("PINDLE_MEMORY_LOG") != nullptr;
 };
 
 }  // namespace
