@@ -1,22 +1,23 @@
 #include "platform/memory.h"
 
 #include <gtest/gtest.h>
+#include <sys/mman.h>
 
 #include <cstring>
-#include <memory>
 
-// Touching 32 MB raises resident memory by about that much, and returning it after the free
-// brings it back down: the figure is the process's own, in kB.
-TEST(Memory, ResidentFollowsWhatIsTouchedAndReturned) {
+// Touching 32 MB of fresh pages raises resident memory by about that much, and unmapping them
+// brings it back down: the figure is the process's own, in kB. (The pages come straight from
+// the system, so no allocator, nor a sanitizer's, keeps them.)
+TEST(Memory, ResidentFollowsThePagesTouchedAndReleased) {
     constexpr size_t kBytes = 32u << 20;
     const long before = PlatformResidentKilobytes();
     ASSERT_GT(before, 0);
-    auto block = std::make_unique<char[]>(kBytes);
-    std::memset(block.get(), 1, kBytes);
+    void* pages = mmap(nullptr, kBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    ASSERT_NE(pages, MAP_FAILED);
+    std::memset(pages, 1, kBytes);
     const long touched = PlatformResidentKilobytes();
     EXPECT_GE(touched - before, 28 * 1024);
     EXPECT_LE(touched - before, 40 * 1024);
-    block.reset();
-    PlatformReturnFreeMemory();
+    munmap(pages, kBytes);
     EXPECT_LT(PlatformResidentKilobytes(), touched - 24 * 1024);
 }
