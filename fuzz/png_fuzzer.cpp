@@ -1,5 +1,5 @@
 // Feeds arbitrary bytes to the image loader as a PNG file. Besides what every image must meet
-// (imagefuzz.h), a decoded PNG has the size its header declares and the channels its colour
+// (imagefuzz.h), a decoded PNG has the size its header chunk declares and the channels its colour
 // type turns into: grey and RGB give 3, grey with alpha and RGBA 4, a palette its index byte.
 //
 // Nearly every mutation breaks a chunk's CRC, and libpng gives up at the first broken one. So
@@ -48,17 +48,30 @@ std::vector<uint8_t> WithRightCrcs(const uint8_t* data, size_t size) {
     return png;
 }
 
+// Where the data of the first whole "IHDR" chunk after the signature starts, or 0. libpng
+// passes over unknown ancillary chunks even before the header, so it need not be the first.
+size_t HeaderAt(const uint8_t* data, size_t size) {
+    for (size_t at = 8; at + 12 <= size;) {
+        const uint32_t length = BigEndian32(data + at);
+        if (length > size - at - 12) return 0;
+        if (std::memcmp(data + at + 4, "IHDR", 4) == 0) return length >= 13 ? at + 8 : 0;
+        at += 12 + length;
+    }
+    return 0;
+}
+
 void Check(const uint8_t* data, size_t size) {
     const DecodedImage image = FuzzImageLoader(data, size, "png");
     MarkImageKind(Kind(data, size) * 2 + (image.ok ? 1 : 0));
     if (!image.ok) return;
-    // The signature, then the header chunk: length, "IHDR", width, height, depth, colour type.
-    if (size < 33) std::abort();
-    if (BigEndian32(data + 16) != static_cast<uint32_t>(image.width) ||
-        BigEndian32(data + 20) != static_cast<uint32_t>(image.height))
+    // The header chunk's data: width, height, depth, colour type.
+    const size_t header = HeaderAt(data, size);
+    if (header == 0) std::abort();
+    if (BigEndian32(data + header) != static_cast<uint32_t>(image.width) ||
+        BigEndian32(data + header + 4) != static_cast<uint32_t>(image.height))
         std::abort();
     const int channels[] = {3, -1, 3, 1, 4, -1, 4};
-    const uint8_t colorType = data[25];
+    const uint8_t colorType = data[header + 9];
     if (colorType > 6 || channels[colorType] != image.bytesPerPixel) std::abort();
 }
 

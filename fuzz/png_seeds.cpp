@@ -67,6 +67,11 @@ std::string WithSize(const PngImage& image, uint32_t width, uint32_t height) {
     return png.replace(8, 25, Chunk("IHDR", header));
 }
 
+// The writer's file with an unknown ancillary chunk before the header, which libpng passes over.
+std::string WithChunkBeforeHeader(const PngImage& image) {
+    return WritePng(image).insert(8, Chunk("teXx", "before the header"));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -101,6 +106,8 @@ int main(int argc, char** argv) {
     save("grey8-trns.png", WithTransparency(Image(PngColor::Grey, 8), std::string("\x00\x07", 2)));
     save("rgb16-trns.png",
          WithTransparency(Image(PngColor::Rgb, 16), std::string("\x00\x01\x00\x02\x00\x03", 6)));
+    save("grey-alpha8-chunk-before-header.png",
+         WithChunkBeforeHeader(Image(PngColor::GreyAlpha, 8)));
     // 65 million pixels, within libpng's own limits, so that the loader's cap is what refuses.
     save("over-the-cap.png", WithSize(Image(PngColor::Palette, 1), 1000000, 65));
     return ok ? 0 : 1;
