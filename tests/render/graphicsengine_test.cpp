@@ -109,11 +109,11 @@ TEST(GraphicsEngine, BrightTriangleGlowsBeyondItsEdgesFadingWithDistance) {
     EXPECT_EQ(frame.Brightness(2, 2), 0) << "the far corner stays dark";
 }
 
-// What the composite shows where the scene image is black: the glow source averaged over 2x2
-// blocks, blurred by the Gaussian of sigma 10 half-size texels (radius 26, the edge texel repeated
-// past the edges), magnified by linear interpolation, amplified and rolled off by the shoulder.
+// What the composite shows: the glow source averaged over 2x2 blocks, blurred by the Gaussian of
+// sigma 10 half-size texels (radius 26, the edge texel repeated past the edges), magnified by
+// linear interpolation, amplified, added to the scene image and rolled off by the shoulder.
 // Computed in doubles straight from the definition, whatever the programs do to get there.
-Pixels ReferenceGlow(const Pixels& source) {
+Pixels ReferenceComposite(const Pixels& source, const Pixels& scene) {
     const int width = source.width, height = source.height;
     const int halfWidth = width / 2, halfHeight = height / 2;
     std::vector<double> kernel(53);
@@ -164,6 +164,7 @@ Pixels ReferenceGlow(const Pixels& source) {
                                          std::clamp(ty, 0, halfHeight - 1), halfWidth)];
                 };
                 const double glow =
+                    scene.At(x, y)[channel] / 255.0 +
                     2.2 * ((at(x0, y0) * (1 - fx) + at(x0 + 1, y0) * fx) * (1 - fy) +
                            (at(x0, y0 + 1) * (1 - fx) + at(x0 + 1, y0 + 1) * fx) * fy);
                 const double t = std::clamp((glow - 0.4) / 1.2, 0.0, 1.0);
@@ -190,9 +191,11 @@ TEST(GraphicsEngine, GlowIsTheGaussianOfTheHalfSizeSource) {
         const char* what;
         int width, height;
         int x0, y0, x1, y1;
+        sm::Vec4 scene{0, 0, 0, 1};  // the shape's own colour in the scene image
     };
     // Thin lines at both parities (a glow that followed only every other texel would show them
-    // unequally), shapes on every edge of the picture, and odd sizes.
+    // unequally), shapes on every edge of the picture, odd sizes, and a bright shape under its
+    // own glow, which takes the shoulder up to its top (scene 1 + glow 2.2 x 0.9).
     const Case cases[] = {
         {"a line one pixel wide", 320, 200, 150, 40, 151, 160},
         {"a line one pixel wide, one pixel on", 320, 200, 151, 40, 152, 160},
@@ -205,19 +208,21 @@ TEST(GraphicsEngine, GlowIsTheGaussianOfTheHalfSizeSource) {
         {"the lower left corner", 320, 200, 0, 0, 9, 9},
         {"odd sizes, the upper right corner", 311, 187, 300, 176, 311, 187},
         {"odd sizes, a line", 311, 187, 100, 20, 101, 167},
+        {"a bright square over its glow", 320, 200, 90, 40, 230, 160, {1, 0.8f, 0.5f, 1}},
     };
     const sm::Vec4 glow(0.9f, 0.55f, 0.2f, 1.0f);
     for (const Case& c : cases) {
         GraphicsEngine engine(c.width, c.height);
         engine.Initialize();
         TriangleMesh mesh(PixelRect(c.x0, c.y0, c.x1, c.y1, c.width, c.height));
-        FlatMaterial material(f.flat, sm::Vec4(0, 0, 0, 1), glow);
+        FlatMaterial material(f.flat, c.scene, glow);
         Renderable shape(&mesh, &material, 0);
         engine.SetRenderables({&shape});
         engine.Render();
         ExpectNoGlError(c.what);
         const Pixels frame = ReadWindow(c.width, c.height);
-        const Pixels expected = ReferenceGlow(ReadTexture(*engine.GetGlowTexture()));
+        const Pixels expected = ReferenceComposite(ReadTexture(*engine.GetGlowTexture()),
+                                                   ReadTexture(*engine.GetSceneTexture()));
         // Within 4 levels everywhere but on the outermost pixels, where the glow's grid (one
         // value every 4 pixels) has its first value 2 pixels in and the definition its last.
         int worst = 0, worstX = 0, worstY = 0, worstBorder = 0;
