@@ -164,12 +164,12 @@ Pixels ReferenceComposite(const Pixels& source, const Pixels& scene) {
                                          std::clamp(ty, 0, halfHeight - 1), halfWidth)];
                 };
                 const double glow =
-                    scene.At(x, y)[channel] / 255.0 +
-                    2.2 * ((at(x0, y0) * (1 - fx) + at(x0 + 1, y0) * fx) * (1 - fy) +
-                           (at(x0, y0 + 1) * (1 - fx) + at(x0 + 1, y0 + 1) * fx) * fy);
-                const double t = std::clamp((glow - 0.4) / 1.2, 0.0, 1.0);
+                    (at(x0, y0) * (1 - fx) + at(x0 + 1, y0) * fx) * (1 - fy) +
+                    (at(x0, y0 + 1) * (1 - fx) + at(x0 + 1, y0 + 1) * fx) * fy;
+                const double sum = scene.At(x, y)[channel] / 255.0 + 2.2 * glow;
+                const double t = std::clamp((sum - 0.4) / 1.2, 0.0, 1.0);
                 const double blend = t * t * (3 - 2 * t);
-                const double rolled = glow * (1 - blend) + (1 - std::exp(-1.4 * glow)) * blend;
+                const double rolled = sum * (1 - blend) + (1 - std::exp(-1.4 * sum)) * blend;
                 out.rgba[index(x, y, width) * 4 + channel] =
                     static_cast<unsigned char>(std::lround(std::clamp(rolled, 0.0, 1.0) * 255));
             }
