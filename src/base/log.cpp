@@ -5,11 +5,11 @@
 #include <cstdio>
 #include <ctime>
 #include <fstream>
-#include <locale.h>
 #include <sstream>
 #include <string>
 
 #include "platform/debugoutput.h"
+#include "platform/locale.h"
 
 namespace {
 
@@ -24,13 +24,7 @@ std::string g_assembled;
 LogListener g_listener = nullptr;
 void* g_listenerUser = nullptr;
 
-void FormatTime() {
-    static locale_t cLocale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
-    std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    if (strftime_l(g_timeBuffer, 70, "%X", &local, cLocale) == 0) g_timeBuffer[0] = '\0';
-}
+void FormatTime() { PlatformFormatLocalTime(g_timeBuffer, 70); }
 
 }  // namespace
 

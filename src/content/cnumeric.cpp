@@ -8,31 +8,10 @@
 #include <cstdlib>
 #include <vector>
 
-#include <locale.h>
-
-namespace {
-
-// Switches the calling thread to the "C" locale for its lifetime; the process locale and
-// other threads are untouched.
-class ScopedCLocale {
-public:
-    ScopedCLocale() : m_previous(uselocale(CLocale())) {}
-    ~ScopedCLocale() { uselocale(m_previous); }
-    ScopedCLocale(const ScopedCLocale&) = delete;
-    ScopedCLocale& operator=(const ScopedCLocale&) = delete;
-
-private:
-    static locale_t CLocale() {
-        static const locale_t locale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
-        return locale;
-    }
-    locale_t m_previous;
-};
-
-}  // namespace
+#include "platform/locale.h"
 
 bool ScanFloatC(const char* text, float* value, const char** end) {
-    ScopedCLocale c;
+    PlatformScopedCLocale c;
     char* stop = nullptr;
     const float scanned = std::strtof(text, &stop);
     if (stop == text) return false;
@@ -42,7 +21,7 @@ bool ScanFloatC(const char* text, float* value, const char** end) {
 }
 
 bool ScanIntC(const char* text, int* value, const char** end) {
-    ScopedCLocale c;
+    PlatformScopedCLocale c;
     char* stop = nullptr;
     errno = 0;
     const long scanned = std::strtol(text, &stop, 10);
@@ -54,7 +33,7 @@ bool ScanIntC(const char* text, int* value, const char** end) {
 }
 
 std::string FormatC(const char* format, ...) {
-    ScopedCLocale c;
+    PlatformScopedCLocale c;
     char small[128];
     va_list args;
     va_start(args, format);

@@ -1,7 +1,6 @@
 #include "content/unpackarchive.h"
 
 #include <minizip/unzip.h>
-#include <sys/stat.h>
 
 #include <algorithm>
 #include <climits>
@@ -146,8 +145,12 @@ void Unpacker::UnpackCurrent(unzFile archive, uLong index) {
 }
 
 void Unpacker::CheckName(const std::string& name, const unz_file_info& fileInfo) {
-    // Unix hosts keep the file mode in the high half of the external attributes.
-    if (((fileInfo.external_fa >> 16) & S_IFMT) == S_IFLNK) Fail(name, "is a symbolic link");
+    // Unix hosts keep the file mode in the high half of the external attributes; the values are
+    // Unix's whatever system reads the archive.
+    constexpr uLong kUnixTypeMask = 0170000;
+    constexpr uLong kUnixSymbolicLink = 0120000;
+    if (((fileInfo.external_fa >> 16) & kUnixTypeMask) == kUnixSymbolicLink)
+        Fail(name, "is a symbolic link");
 
     bool escapes = name.front() == '/';
     const unsigned char first = static_cast<unsigned char>(name[0]);
@@ -176,6 +179,9 @@ bool Unpacker::CheckWrite(const std::string& name, const BelowRootResult& result
             Fail(name, "meets " + where + ", which has other hard links");
         case BelowRootStatus::kWriteFailed:
             Fail(name, "cannot be written to " + where + ": " + std::strerror(result.error));
+        case BelowRootStatus::kReservedName:
+            Fail(name, "has the component " + Quote(result.where) +
+                           ", which this system can't hold as a file name");
     }
     return false;
 }

@@ -1,17 +1,24 @@
 // Folders, names and searches as the program expects them: the per-user temporary folder, the
 // working folder, folder creation, one path resolver that accepts "\" and "/" and falls back to
 // a case-insensitive match for a name that is missing exactly, and a folder search by a
-// case-insensitive "*"/"?" mask. POSIX only. Nothing here guards against links or other users;
-// writing below the data folder goes through privatetree.h.
+// case-insensitive "*"/"?" mask. Nothing here guards against links or other users; writing
+// below the data folder goes through securewrite.h.
 #pragma once
 
 #include <string>
 #include <vector>
 
-// $TMPDIR, or "/tmp" when it is unset or empty, always ending with "/".
+// The per-user temporary folder, always ending with a separator: on Linux $TMPDIR, or "/tmp"
+// when it is unset or empty; on Windows what GetTempPath says.
 std::string PlatformTempFolder();
 
-// The working folder without a trailing "/" ("/" itself excepted); empty when it can't be read.
+// Makes a new, empty folder that only this user can use, below the temporary folder, named
+// prefix followed by a unique suffix. Returns its path without a trailing separator, or "" when
+// it can't be made.
+std::string PlatformMakePrivateTempFolder(const std::string& prefix);
+
+// The working folder without a trailing separator (a root such as "/" or "C:\\" excepted); empty
+// when it can't be read.
 std::string PlatformCurrentFolder();
 
 // Creates a folder (mode 0777 less the umask). True when it was created or a folder is already
@@ -40,7 +47,3 @@ std::vector<std::string> PlatformSplitPath(const std::string& path);
 
 // True when two names are equal without regard to ASCII case.
 bool PlatformEqualNoCase(const std::string& a, const std::string& b);
-
-// The name of the entry of the folder open as folderFd that equals name without regard to case
-// (the byte-wise smallest when several do), or "" when none does. folderFd stays open.
-std::string PlatformFindNameNoCase(int folderFd, const std::string& name);

@@ -20,12 +20,6 @@ public:
     std::set<std::string> Poll();
 
 private:
-    void AddFolder(const std::string& relative);
-
-    int m_fd = -1;
-    std::string m_root;  // the folder watched, ending in '/'; for a single file its folder
-    std::string m_file;  // the single file's name, or empty for a folder tree
-    // Watch descriptor to the folder it watches, relative to the root ("" for the root).
-    struct Folders;
-    Folders* m_folders = nullptr;
+    struct State;  // the platform's own
+    State* m_state = nullptr;
 };

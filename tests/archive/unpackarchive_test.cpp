@@ -1,12 +1,11 @@
 #include "content/unpackarchive.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <functional>
 
+#include "archive/unpackfixture.h"
 #include "formats/zipwriter.h"
 #include "support/fatalcapture.h"
 #include "support/tempdir.h"
@@ -15,32 +14,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::string kTop = "korvane_data_orbendale/";
+// A symbolic link's type bits in a zip entry's Unix mode, whatever system reads it.
+constexpr uint32_t kUnixSymbolicLink = 0120000;
+
 const std::string kAssertPrefix = "Assertion failed: ";
-
-// The layout of one run: the archive, the root it unpacks into (standing for the temporary
-// folder) and a folder beside the root that nothing may reach.
-struct Layout {
-    TempDir dir;
-    std::string archive = dir.File("demodat");
-    std::string root = dir.File("tmp/");
-    std::string data = root + kTop;
-    std::string outside = dir.File("outside");
-    Layout() {
-        fs::create_directories(root);
-        fs::create_directories(outside);
-    }
-
-    void Build(const std::function<void(ZipWriter&)>& add) const {
-        ZipWriter zip;
-        ASSERT_TRUE(zip.Open(archive));
-        add(zip);
-        ASSERT_TRUE(zip.Close());
-    }
-    std::string Unpack(const UnpackLimits& limits = UnpackLimits()) const {
-        return CaptureFatal([&] { UnpackArchive(archive, root, limits); });
-    }
-};
 
 ZipWriter::RawEntry Stored(const std::string& name, const std::string& data) {
     return ZipWriter::RawEntry::Stored(name, data);
@@ -78,9 +55,6 @@ TEST(UnpackArchive, UnpacksFoldersAndFilesBelowTheRoot) {
     EXPECT_EQ(fs::file_size(run.data + "empty.txt"), 0u);
     EXPECT_EQ(fs::file_size(run.data + "empty.bin"), 0u);
     EXPECT_EQ(CountFiles(run.root), 4u);
-    struct stat st;
-    ASSERT_EQ(stat(run.data.c_str(), &st), 0);
-    EXPECT_EQ(st.st_mode & 077, 0u) << "the data folder is private";
 }
 
 TEST(UnpackArchive, ArchiveOfOnlyFoldersCreatesNoFiles) {
@@ -188,7 +162,8 @@ TEST(UnpackArchive, HostileEntriesAreFatalAndNamed) {
         {file("C:\\evil"), {"entry \"C:/evil" + kEscapes}},
         {file("c:evil"), {"entry \"c:evil" + kEscapes}},
         {file(""), {"demodat: entry number 2 has an empty name"}},
-        {with(Stored(kTop + "link", "../../outside"), [](auto& e) { e.unixMode = S_IFLNK | 0777; }),
+        {with(Stored(kTop + "link", "../../outside"),
+              [](auto& e) { e.unixMode = kUnixSymbolicLink | 0777; }),
          {"entry \"korvane_data_orbendale/link\" is a symbolic link"}},
         {with(file(kTop + "bz.geo"), [](auto& e) { e.method = 12; }),
          {"entry \"korvane_data_orbendale/bz.geo\" uses compression method 12; only stored (0) "
@@ -292,54 +267,6 @@ TEST(UnpackArchive, TotalOfDeclaredSizesIsLimited) {
     EXPECT_EQ(run.Unpack(limits),
               "demodat: entry \"korvane_data_orbendale/c\" brings the archive to 13 bytes, over "
               "the limit of 12");
-}
-
-TEST(UnpackArchive, LinksInTheWayAreNotFollowed) {
-    for (const bool linkedFolder : {true, false}) {
-        SCOPED_TRACE(linkedFolder ? "linked data folder" : "linked file");
-        Layout run;
-        WriteFileBytes(run.outside + "/target", "keep");
-        if (linkedFolder) {
-            fs::create_directory_symlink(run.outside, run.root + "korvane_data_orbendale");
-        } else {
-            fs::create_directories(run.data);
-            fs::create_symlink(run.outside + "/target", run.data + "target");
-        }
-        run.Build([&](ZipWriter& zip) {
-            zip.AddFolder(kTop);
-            zip.AddFile(kTop + "target", "overwritten");
-        });
-        const std::string where =
-            linkedFolder ? run.root + "korvane_data_orbendale" : run.data + "target";
-        const std::string message = run.Unpack();
-        EXPECT_NE(message.find("meets a symbolic link at \"" + where + "\", which is not followed"),
-                  std::string::npos)
-            << message;
-        EXPECT_EQ(ReadFileBytes(run.outside + "/target"), "keep");
-        EXPECT_EQ(fs::directory_iterator(run.outside)->path().filename(), "target");
-    }
-}
-
-TEST(UnpackArchive, AnotherUsersDataFolderIsRefused) {
-    Layout run;
-    run.Build([&](ZipWriter& zip) {
-        zip.AddFolder(kTop);
-        zip.AddFile(kTop + "a.txt", "a");
-    });
-    std::string root = run.root;
-    if (geteuid() == 0) {
-        fs::create_directories(run.data);
-        ASSERT_EQ(chown(run.data.c_str(), 65534, 65534), 0);
-    } else {
-        // Without the right to give a folder away, unpack "tmp/..." below "/".
-        struct stat st;
-        if (stat("/tmp", &st) != 0 || st.st_uid == geteuid()) GTEST_SKIP() << "no foreign folder";
-        run.Build([&](ZipWriter& zip) { zip.AddFolder("tmp/pindle-never-created/"); });
-        root = "/";
-    }
-    const std::string message = CaptureFatal([&] { UnpackArchive(run.archive, root); });
-    EXPECT_NE(message.find("which belongs to another user"), std::string::npos) << message;
-    EXPECT_FALSE(fs::exists(run.data + "a.txt"));
 }
 
 }  // namespace

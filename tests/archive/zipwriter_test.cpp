@@ -2,11 +2,16 @@
 
 #include <gtest/gtest.h>
 #include <minizip/unzip.h>
-#include <sys/stat.h>
 
 #include "support/tempdir.h"
 
 namespace {
+
+// The type bits of a Unix mode as zip entries store it, whatever system reads them.
+constexpr uLong kUnixType = 0170000;
+constexpr uLong kUnixFolder = 0040000;
+constexpr uLong kUnixFile = 0100000;
+constexpr uLong kUnixSymbolicLink = 0120000;
 
 struct ReadEntry {
     std::string name;
@@ -56,7 +61,7 @@ void WriteSample(const std::string& path) {
     raw.name = "link";
     raw.method = 0;
     raw.encrypted = false;
-    raw.unixMode = S_IFLNK | 0777;
+    raw.unixMode = kUnixSymbolicLink | 0777;
     EXPECT_TRUE(zip.AddRaw(raw));
     EXPECT_TRUE(zip.Close());
 }
@@ -75,7 +80,7 @@ TEST(ZipWriter, EntriesCarryWhatWasAsked) {
     ASSERT_EQ(e.size(), 6u);
 
     EXPECT_EQ(e[0].name, "top/");
-    EXPECT_TRUE(S_ISDIR(e[0].info.external_fa >> 16));
+    EXPECT_EQ((e[0].info.external_fa >> 16) & kUnixType, kUnixFolder);
     EXPECT_EQ(e[1].name, "top\\sub\\");
 
     EXPECT_EQ(e[2].name, "top/a.txt");
@@ -83,7 +88,7 @@ TEST(ZipWriter, EntriesCarryWhatWasAsked) {
     EXPECT_EQ(e[2].info.uncompressed_size, 1000u);
     EXPECT_EQ(e[2].info.crc, ZipWriter::Crc32(std::string(1000, 'a')));
     EXPECT_EQ(e[2].data, ZipWriter::Deflate(std::string(1000, 'a')));
-    EXPECT_TRUE(S_ISREG(e[2].info.external_fa >> 16));
+    EXPECT_EQ((e[2].info.external_fa >> 16) & kUnixType, kUnixFile);
     EXPECT_EQ(e[2].info.version >> 8, 3u);
     EXPECT_EQ(e[2].info.dosDate, e[0].info.dosDate);
 
@@ -97,7 +102,7 @@ TEST(ZipWriter, EntriesCarryWhatWasAsked) {
     EXPECT_EQ(e[4].info.flag & 1, 1u);
 
     EXPECT_EQ(e[5].info.flag & 1, 0u);
-    EXPECT_TRUE(S_ISLNK(e[5].info.external_fa >> 16));
+    EXPECT_EQ((e[5].info.external_fa >> 16) & kUnixType, kUnixSymbolicLink);
     EXPECT_EQ(e[5].data, "raw bytes");
 }
 

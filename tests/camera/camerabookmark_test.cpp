@@ -2,9 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-#include <unistd.h>
-
+#include <filesystem>
 #include <string>
 
 #include "demo/mancam.h"
@@ -18,13 +16,10 @@ namespace {
 class Bookmark : public testing::Test {
 protected:
     void SetUp() override {
-        char* previous = getcwd(nullptr, 0);
-        ASSERT_NE(previous, nullptr);
-        m_previous = previous;
-        free(previous);
-        ASSERT_EQ(chdir(m_dir.Path().c_str()), 0);
+        m_previous = std::filesystem::current_path();
+        std::filesystem::current_path(m_dir.Path());
     }
-    void TearDown() override { ASSERT_EQ(chdir(m_previous.c_str()), 0); }
+    void TearDown() override { std::filesystem::current_path(m_previous); }
 
     static ManCam Posed(const sm::Vec3& position, float yaw, float pitch, float roll) {
         ManCam camera;
@@ -42,7 +37,7 @@ protected:
     }
 
     TempDir m_dir;
-    std::string m_previous;
+    std::filesystem::path m_previous;
 };
 
 const char kSlot0[] =
@@ -110,7 +105,7 @@ TEST_F(Bookmark, ANonNumericAngleIsFatalAndLeavesThePose) {
 }
 
 TEST_F(Bookmark, AFolderInTheWayFailsTheSave) {
-    ASSERT_EQ(mkdir(m_dir.File("cam0").c_str(), 0700), 0);
+    ASSERT_TRUE(std::filesystem::create_directory(m_dir.File("cam0")));
     EXPECT_FALSE(SaveCameraBookmark(ManCam(), 0));
 }
 

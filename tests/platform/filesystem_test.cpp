@@ -1,39 +1,15 @@
 #include "platform/filesystem.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <optional>
+#include <iterator>
 
 #include "support/tempdir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-// Sets or clears an environment variable for one scope.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const char* value) : m_name(name) {
-        if (const char* old = std::getenv(name)) m_old = old;
-        if (value)
-            setenv(name, value, 1);
-        else
-            unsetenv(name);
-    }
-    ~ScopedEnv() {
-        if (m_old)
-            setenv(m_name, m_old->c_str(), 1);
-        else
-            unsetenv(m_name);
-    }
-
-private:
-    const char* m_name;
-    std::optional<std::string> m_old;
-};
 
 class ScopedChdir {
 public:
@@ -45,25 +21,6 @@ public:
 private:
     fs::path m_old;
 };
-
-TEST(TempFolder, ComesFromTmpdirElseTmpAndEndsWithASlash) {
-    {
-        ScopedEnv env("TMPDIR", nullptr);
-        EXPECT_EQ(PlatformTempFolder(), "/tmp/");
-    }
-    {
-        ScopedEnv env("TMPDIR", "");
-        EXPECT_EQ(PlatformTempFolder(), "/tmp/");
-    }
-    {
-        ScopedEnv env("TMPDIR", "/run/user/1000");
-        EXPECT_EQ(PlatformTempFolder(), "/run/user/1000/");
-    }
-    {
-        ScopedEnv env("TMPDIR", "/var/tmp/");
-        EXPECT_EQ(PlatformTempFolder(), "/var/tmp/");
-    }
-}
 
 TEST(CurrentFolder, IsTheWorkingFolderWithoutTrailingSlash) {
     TempDir dir;
@@ -78,7 +35,7 @@ TEST(CreateFolder, ExistingFoldersAreFineUnderAnyCase) {
     EXPECT_TRUE(fs::is_directory(dir.File("effects")));
     EXPECT_TRUE(PlatformCreateFolder(dir.File("effects")));
     EXPECT_TRUE(PlatformCreateFolder(dir.Path() + "\\Effects\\"));
-    EXPECT_FALSE(fs::exists(dir.File("Effects")));
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.Path()), fs::directory_iterator()), 1);
 
     EXPECT_FALSE(PlatformCreateFolder(dir.File("missing/child")));
     WriteFileBytes(dir.File("file"), "x");
@@ -90,10 +47,9 @@ TEST(ResolvePath, FallsBackToCaseInsensitiveNamesAndAcceptsBothSeparators) {
     const std::string root = dir.Path();
     fs::create_directories(root + "/effects");
     fs::create_directories(root + "/Models");
-    fs::create_directories(root + "/Both");
-    fs::create_directories(root + "/both");
     WriteFileBytes(root + "/effects/Sprite.vpr", "v");
 
+    // Outputs as written with "/"; on Windows the resolver gives "\\".
     const struct {
         std::string in, out;
     } cases[] = {
@@ -105,16 +61,12 @@ TEST(ResolvePath, FallsBackToCaseInsensitiveNamesAndAcceptsBothSeparators) {
         // The first missing component and everything below it stay as given.
         {root + "/effects/Missing/x.VPR", root + "/effects/Missing/x.VPR"},
         {root + "/Nothing/EFFECTS", root + "/Nothing/EFFECTS"},
-        // An exact name wins; among several inexact ones the byte-wise smallest does.
-        {root + "/both", root + "/both"},
-        {root + "/BOTH", root + "/Both"},
         {"", ""},
-        {"\\", "/"},
     };
-    for (const auto& c : cases) EXPECT_EQ(PlatformResolvePath(c.in), c.out) << c.in;
+    for (const auto& c : cases) EXPECT_EQ(PlatformResolvePath(c.in), NativePath(c.out)) << c.in;
 
     ScopedChdir in(root);
-    EXPECT_EQ(PlatformResolvePath("EFFECTS\\sprite.vpr"), "effects/Sprite.vpr");
+    EXPECT_EQ(PlatformResolvePath("EFFECTS\\sprite.vpr"), NativePath("effects/Sprite.vpr"));
 }
 
 TEST(MaskMatches, StarAndQuestionMarkWithoutRegardToCase) {

@@ -1,9 +1,9 @@
 #include "platform/filewatch.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <set>
 #include <string>
 
@@ -17,7 +17,7 @@ using Paths = std::set<std::string>;
 // and a file in a folder below: each is seen once, by its path below the watched folder.
 TEST(FileWatch, SeesEveryKindOfChangeInTheTree) {
     TempDir dir;
-    ASSERT_EQ(mkdir(dir.File("effects").c_str(), 0755), 0);
+    ASSERT_TRUE(std::filesystem::create_directory(dir.File("effects")));
     WriteFileBytes(dir.File("effects/Add.fpr"), "old");
     WriteFileBytes(dir.File("gone.txt"), "x");
     PlatformFileWatch watch;
@@ -29,13 +29,12 @@ TEST(FileWatch, SeesEveryKindOfChangeInTheTree) {
     EXPECT_EQ(watch.Poll(), Paths{"effects/Add.fpr"});
 
     WriteFileBytes(dir.File("effects/.Add.fpr.swp"), "newer");
-    ASSERT_EQ(std::rename(dir.File("effects/.Add.fpr.swp").c_str(),
-                          dir.File("effects/Add.fpr").c_str()),
-              0);
+    // Over the old file, as an editor saves.
+    std::filesystem::rename(dir.File("effects/.Add.fpr.swp"), dir.File("effects/Add.fpr"));
     std::remove(dir.File("gone.txt").c_str());
     EXPECT_EQ(watch.Poll(), (Paths{"effects/.Add.fpr.swp", "effects/Add.fpr", "gone.txt"}));
 
-    ASSERT_EQ(mkdir(dir.File("textures").c_str(), 0755), 0);
+    ASSERT_TRUE(std::filesystem::create_directory(dir.File("textures")));
     EXPECT_EQ(watch.Poll(), Paths{"textures/"});
     WriteFileBytes(dir.File("textures/end.png"), "png");
     EXPECT_EQ(watch.Poll(), Paths{"textures/end.png"});

@@ -5,11 +5,13 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "support/environment.h"
 #include "support/tempdir.h"
 
 namespace {
-const char* const kNames[] = {"de_DE.UTF-8", "de_DE.utf8", "de_DE"};
-}
+// Linux names first, then Windows ones.
+const char* const kNames[] = {"de_DE.UTF-8", "de_DE.utf8", "de_DE", "de-DE", "German_Germany.1252"};
+}  // namespace
 
 ScopedGermanLocale::ScopedGermanLocale() {
     m_previousLocale = std::setlocale(LC_ALL, nullptr);
@@ -22,17 +24,13 @@ ScopedGermanLocale::ScopedGermanLocale() {
     const std::string target = m_localeFolder->File("de_DE.UTF-8");
     const std::string command = "localedef -i de_DE -f UTF-8 '" + target + "' >/dev/null 2>&1";
     if (std::system(command.c_str()) != 0) return;
-    setenv("LOCPATH", m_localeFolder->Path().c_str(), 1);
+    SetEnvironmentValue("LOCPATH", m_localeFolder->Path().c_str());
     TrySet();
 }
 
 ScopedGermanLocale::~ScopedGermanLocale() {
     std::setlocale(LC_ALL, m_previousLocale.c_str());
-    if (m_hadLocPath) {
-        setenv("LOCPATH", m_previousLocPath.c_str(), 1);
-    } else {
-        unsetenv("LOCPATH");
-    }
+    SetEnvironmentValue("LOCPATH", m_hadLocPath ? m_previousLocPath.c_str() : nullptr);
 }
 
 bool ScopedGermanLocale::TrySet() {

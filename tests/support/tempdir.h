@@ -19,6 +19,9 @@ private:
     std::string m_path;
 };
 
+// A path written with "/" as the system writes it: unchanged on Linux, with "\\" on Windows.
+std::string NativePath(std::string path);
+
 // Whole-file helpers for fixtures.
 std::string ReadFileBytes(const std::string& path);
 void WriteFileBytes(const std::string& path, const std::string& bytes);

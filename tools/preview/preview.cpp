@@ -230,12 +230,12 @@ bool Preview::Open(std::string* error) {
     }
     if (!m_watch.Start(m_fromArchive ? m_options.path : m_dataDir, error)) return false;
 
-    char pattern[] = "/tmp/pindle-preview-XXXXXX";
-    if (!mkdtemp(pattern)) {
-        *error = "can't make a folder under /tmp for the last good content";
+    const std::string snapshot = PlatformMakePrivateTempFolder("pindle-preview-");
+    if (snapshot.empty()) {
+        *error = "can't make a folder under " + PlatformTempFolder() + " for the last good content";
         return false;
     }
-    m_snapshotDir = std::string(pattern) + "/";
+    m_snapshotDir = snapshot + "/";
 
     OpenglWindow::UseResizableWindows(true);
     ShowSurface surface;

@@ -9,51 +9,14 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "platform/common/pathnames.h"
+#include "platform/linux/foldernames.h"
+
 namespace {
 
 bool IsSeparator(char c) { return c == '/' || c == '\\'; }
 
-char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-// Case-insensitive order with byte order as the tie-break, so the result is a total order.
-bool LessNoCase(const std::string& a, const std::string& b) {
-    const size_t n = std::min(a.size(), b.size());
-    for (size_t i = 0; i < n; ++i) {
-        const unsigned char la = static_cast<unsigned char>(LowerAscii(a[i]));
-        const unsigned char lb = static_cast<unsigned char>(LowerAscii(b[i]));
-        if (la != lb) return la < lb;
-    }
-    if (a.size() != b.size()) return a.size() < b.size();
-    return a < b;
-}
-
-std::vector<std::string> SplitComponents(const std::string& path) {
-    std::vector<std::string> parts;
-    std::string current;
-    for (char c : path) {
-        if (IsSeparator(c)) {
-            if (!current.empty()) parts.push_back(current);
-            current.clear();
-        } else {
-            current += c;
-        }
-    }
-    if (!current.empty()) parts.push_back(current);
-    return parts;
-}
-
 }  // namespace
-
-bool PlatformEqualNoCase(const std::string& a, const std::string& b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (LowerAscii(a[i]) != LowerAscii(b[i])) return false;
-    return true;
-}
-
-std::vector<std::string> PlatformSplitPath(const std::string& path) {
-    return SplitComponents(path);
-}
 
 std::string PlatformFindNameNoCase(int folderFd, const std::string& name) {
     const int fd = dup(folderFd);
@@ -82,6 +45,11 @@ std::string PlatformTempFolder() {
     return folder;
 }
 
+std::string PlatformMakePrivateTempFolder(const std::string& prefix) {
+    std::string pattern = PlatformTempFolder() + prefix + "XXXXXX";
+    return mkdtemp(pattern.data()) ? pattern : std::string();
+}
+
 std::string PlatformCurrentFolder() {
     std::string buffer(256, '\0');
     for (;;) {
@@ -105,7 +73,7 @@ bool PlatformCreateFolder(const std::string& path) {
 }
 
 std::string PlatformResolvePath(const std::string& path) {
-    const std::vector<std::string> parts = SplitComponents(path);
+    const std::vector<std::string> parts = PlatformSplitPath(path);
     const bool absolute = !path.empty() && IsSeparator(path.front());
     const bool trailing = !path.empty() && IsSeparator(path.back());
 
@@ -137,29 +105,6 @@ std::string PlatformResolvePath(const std::string& path) {
     return result;
 }
 
-bool PlatformMaskMatches(const std::string& mask, const std::string& name) {
-    // Greedy scan that falls back to the last "*": linear in practice, never exponential.
-    size_t m = 0, n = 0;
-    size_t star = std::string::npos, resume = 0;
-    while (n < name.size()) {
-        if (m < mask.size() && mask[m] == '*') {
-            star = m++;
-            resume = n;
-        } else if (m < mask.size() &&
-                   (mask[m] == '?' || LowerAscii(mask[m]) == LowerAscii(name[n]))) {
-            ++m;
-            ++n;
-        } else if (star != std::string::npos) {
-            m = star + 1;
-            n = ++resume;
-        } else {
-            return false;
-        }
-    }
-    while (m < mask.size() && mask[m] == '*') ++m;
-    return m == mask.size();
-}
-
 std::vector<std::string> PlatformFindFiles(const std::string& folder, const std::string& mask) {
     std::vector<std::string> names;
     const std::string resolved = PlatformResolvePath(folder);
@@ -171,6 +116,6 @@ std::vector<std::string> PlatformFindFiles(const std::string& folder, const std:
         if (PlatformMaskMatches(mask, name)) names.push_back(name);
     }
     closedir(dir);
-    std::sort(names.begin(), names.end(), LessNoCase);
+    std::sort(names.begin(), names.end(), PlatformLessNoCase);
     return names;
 }

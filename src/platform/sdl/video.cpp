@@ -5,13 +5,13 @@
 #include <array>
 #include <atomic>
 
-#include "platform/eglsurface.h"
+#include "platform/sdl/offscreensurface.h"
 
 struct PlatformWindow {
     SDL_Window* window = nullptr;
     SDL_GLContext context = nullptr;
     bool fullscreen = false;
-    EglSurface* offscreen = nullptr;  // set instead of window for an offscreen request
+    OffscreenSurface* offscreen = nullptr;  // set instead of window for an offscreen request
 };
 
 namespace {
@@ -180,8 +180,8 @@ PlatformWindow* PlatformCreateWindow(const PlatformWindowRequest& request, std::
             return nullptr;
         }
         int depth = 0;
-        EglSurface* surface =
-            EglCreateSurface(request.width, request.height, request.colorBits, &depth, error);
+        OffscreenSurface* surface =
+            OffscreenCreateSurface(request.width, request.height, request.colorBits, &depth, error);
         if (!surface) return nullptr;
         g_depthBits = depth;
         auto* result = new PlatformWindow;
@@ -230,7 +230,7 @@ PlatformWindow* PlatformCreateWindow(const PlatformWindowRequest& request, std::
 }
 
 bool PlatformCreateGLContext(PlatformWindow* window, std::string* error) {
-    if (window->offscreen) return EglCreateContext(window->offscreen, error);
+    if (window->offscreen) return OffscreenCreateContext(window->offscreen, error);
     window->context = SDL_GL_CreateContext(window->window);
     if (!window->context || SDL_GL_MakeCurrent(window->window, window->context) != 0) {
         *error = SDL_GetError();
@@ -248,19 +248,19 @@ void PlatformShowWindow(PlatformWindow* window) {
 
 void PlatformSwapWindow(PlatformWindow* window) {
     if (window->offscreen)
-        EglSwap(window->offscreen);
+        OffscreenSwap(window->offscreen);
     else
         SDL_GL_SwapWindow(window->window);
 }
 
 bool PlatformSetSwapInterval(int interval) {
     if (SDL_GL_GetCurrentContext()) return SDL_GL_SetSwapInterval(interval) == 0;
-    return EglSetSwapInterval(interval);
+    return OffscreenSetSwapInterval(interval);
 }
 
 void PlatformDestroyWindow(PlatformWindow* window) {
     if (!window) return;
-    EglDestroySurface(window->offscreen);
+    OffscreenDestroySurface(window->offscreen);
     if (window->fullscreen) {
         SDL_SetWindowFullscreen(window->window, 0);
         SDL_ShowCursor(SDL_ENABLE);

@@ -1,4 +1,4 @@
-#include "platform/eglsurface.h"
+#include "platform/sdl/offscreensurface.h"
 
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <vector>
 
-struct EglSurface {
+struct OffscreenSurface {
     EGLDisplay display = EGL_NO_DISPLAY;
     EGLConfig config = nullptr;
     EGLSurface pbuffer = EGL_NO_SURFACE;
@@ -100,8 +100,8 @@ bool ChooseConfig(EGLDisplay display, int colorBits, EGLConfig* config, int* dep
 
 }  // namespace
 
-EglSurface* EglCreateSurface(int width, int height, int colorBits, int* depthBits,
-                             std::string* error) {
+OffscreenSurface* OffscreenCreateSurface(int width, int height, int colorBits, int* depthBits,
+                                         std::string* error) {
     std::vector<EGLDisplay> displays = CandidateDisplays();
     if (displays.empty()) {
         *error = "no EGL display: neither the surfaceless platform nor an EGL device is there";
@@ -114,7 +114,7 @@ EglSurface* EglCreateSurface(int width, int height, int colorBits, int* depthBit
             lastError = EglErrorText("eglInitialize");
             continue;
         }
-        auto* surface = new EglSurface;
+        auto* surface = new OffscreenSurface;
         surface->display = display;
         if (!eglBindAPI(EGL_OPENGL_API)) {
             lastError = EglErrorText("eglBindAPI(OpenGL)");
@@ -126,13 +126,13 @@ EglSurface* EglCreateSurface(int width, int height, int colorBits, int* depthBit
             if (surface->pbuffer != EGL_NO_SURFACE) return surface;
             lastError = EglErrorText("eglCreatePbufferSurface");
         }
-        EglDestroySurface(surface);
+        OffscreenDestroySurface(surface);
     }
     *error = "no offscreen GL surface: " + lastError;
     return nullptr;
 }
 
-bool EglCreateContext(EglSurface* surface, std::string* error) {
+bool OffscreenCreateContext(OffscreenSurface* surface, std::string* error) {
     const EGLint attributes[] = {EGL_CONTEXT_OPENGL_PROFILE_MASK,
                                  EGL_CONTEXT_OPENGL_COMPATIBILITY_PROFILE_BIT, EGL_NONE};
     eglBindAPI(EGL_OPENGL_API);
@@ -149,9 +149,11 @@ bool EglCreateContext(EglSurface* surface, std::string* error) {
     return true;
 }
 
-void EglSwap(EglSurface* surface) { eglSwapBuffers(surface->display, surface->pbuffer); }
+void OffscreenSwap(OffscreenSurface* surface) {
+    eglSwapBuffers(surface->display, surface->pbuffer);
+}
 
-void EglDestroySurface(EglSurface* surface) {
+void OffscreenDestroySurface(OffscreenSurface* surface) {
     if (!surface) return;
     if (surface->display != EGL_NO_DISPLAY) {
         eglMakeCurrent(surface->display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
@@ -164,7 +166,7 @@ void EglDestroySurface(EglSurface* surface) {
     delete surface;
 }
 
-bool EglSetSwapInterval(int interval) {
+bool OffscreenSetSwapInterval(int interval) {
     EGLDisplay display = eglGetCurrentDisplay();
     if (display == EGL_NO_DISPLAY || eglGetCurrentContext() == EGL_NO_CONTEXT) return false;
     return eglSwapInterval(display, interval) == EGL_TRUE;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/filesystem.h"
+#include "platform/linux/foldernames.h"
 
 namespace {
 
