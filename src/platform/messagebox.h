@@ -4,5 +4,6 @@
 
 void PlatformShowFatalMessage(const char* title, const char* text);
 
-// True when an X11 or Wayland display can be reached.
+// True when a display can be reached: on Linux an X11 or Wayland display, on Windows an
+// interactive desktop on which a window can be made.
 bool PlatformHasDisplay();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 
 #include "archive/unpackfixture.h"
@@ -131,11 +132,19 @@ TEST(UnpackArchive, NamesUpTo259BytesFit) {
         zip.AddFile(tooLong, "too long");
     });
     const std::string message = run.Unpack();
-    EXPECT_EQ(ReadFileBytes(run.root + fits), "fits");
-    EXPECT_NE(message.find("demodat: entry \"korvane_data_orbendale/nnn"), std::string::npos);
+    EXPECT_NE(message.find("demodat: entry \"" + tooLong.substr(0, 40)), std::string::npos);
     EXPECT_NE(message.find("has a name of 260 bytes; at most 259 fit"), std::string::npos)
         << message;
-    EXPECT_EQ(CountFiles(run.root), 1u);
+    // The file is there wherever the system holds such a path. Windows limits a path to 260
+    // characters, and a file it can't make is skipped like any other.
+    const std::string path = run.root + fits;
+    if (fs::exists(path)) {
+        EXPECT_EQ(ReadFileBytes(path), "fits");
+    } else {
+        std::ofstream probe(path, std::ios::binary);
+        EXPECT_FALSE(probe.is_open()) << "the system makes " << path << ", the unpacker did not";
+    }
+    EXPECT_LE(CountFiles(run.root), 1u);
 }
 
 // Each hostile entry stops the unpacking with a report that names it. The entry comes after

@@ -49,7 +49,7 @@ TEST_F(Bookmark, SlotZeroIsTheFileCam0WithThreeLines) {
     EXPECT_EQ(CameraBookmarkFileName(0), "cam0");
     EXPECT_EQ(CameraBookmarkFileName(12), "cam12");
     ASSERT_TRUE(SaveCameraBookmark(Posed(sm::Vec3(1, 2, 3), 0.5f, 0, 0), 0));
-    EXPECT_EQ(ReadFileBytes(m_dir.File("cam0")), kSlot0);
+    EXPECT_EQ(ReadFileBytes(m_dir.File("cam0")), AsTextFile(kSlot0));
 }
 
 TEST_F(Bookmark, SavingReplacesAndTheTextIgnoresAGermanLocale) {
@@ -57,7 +57,7 @@ TEST_F(Bookmark, SavingReplacesAndTheTextIgnoresAGermanLocale) {
     ScopedGermanLocale german;
     if (!german.Active()) GTEST_SKIP() << "no German locale on this system";
     ASSERT_TRUE(SaveCameraBookmark(Posed(sm::Vec3(1, 2, 3), 0.5f, 0, 0), 0));
-    EXPECT_EQ(ReadFileBytes(m_dir.File("cam0")), kSlot0);
+    EXPECT_EQ(ReadFileBytes(m_dir.File("cam0")), AsTextFile(kSlot0));
     ManCam loaded;
     ASSERT_TRUE(LoadCameraBookmark(loaded, 0));
     ExpectPose(loaded, sm::Vec3(1, 2, 3), 0.5f, 0, 0);

@@ -81,7 +81,8 @@ TEST(SkinnedMeshLoader, LogsEveryBoneIndexWithItsId) {
     InitLog(false, false, false, log.c_str());
 
     const std::string text = ReadFileBytes(log);
-    const std::regex line(R"(\[\d\d:\d\d:\d\d-T    \] (.*)\n)");
+    // The log is a text file: its lines end as the system's do.
+    const std::regex line(R"(\[\d\d:\d\d:\d\d-T    \] ([^\r\n]*)\r?\n)");
     std::vector<std::string> messages;
     for (std::sregex_iterator it(text.begin(), text.end(), line), end; it != end; ++it)
         messages.push_back((*it)[1]);

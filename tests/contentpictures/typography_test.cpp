@@ -9,6 +9,7 @@
 #include <map>
 #include <tuple>
 
+#include "support/environment.h"
 #include "support/tempdir.h"
 
 namespace {
@@ -254,13 +255,13 @@ TEST(Fonts, MissingFilesAreNamed) {
     // A font folder given by the environment comes first.
     TempDir dir;
     WriteFileBytes(dir.File("Broken.ttf"), "not a font");
-    setenv("PINDLE_FONT_DIR", dir.Path().c_str(), 1);
+    SetEnvironmentValue("PINDLE_FONT_DIR", dir.Path().c_str());
     EXPECT_EQ(FindFontFile("Broken.ttf", &error), dir.File("Broken.ttf"));
     Typeface broken;
     EXPECT_FALSE(broken.OpenNamed("Broken.ttf", &error));
     EXPECT_EQ(error, "cannot open the font " + dir.File("Broken.ttf"));
     EXPECT_FALSE(broken.IsOpen());
-    unsetenv("PINDLE_FONT_DIR");
+    SetEnvironmentValue("PINDLE_FONT_DIR", nullptr);
 }
 
 }  // namespace

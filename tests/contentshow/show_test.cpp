@@ -13,6 +13,8 @@
 
 namespace {
 
+constexpr bool kArchiveFromThisBuild = PINDLE_ARCHIVE_FROM_THIS_BUILD;
+
 TEST(BuiltContent, PassesValidation) {
     for (const std::string& problem : ValidateDataFolder(PINDLE_BUILT_ARCHIVE))
         ADD_FAILURE() << problem;
@@ -27,8 +29,15 @@ TEST(BuiltContent, IsTheSameBytesOnEveryBuild) {
     for (const auto& [path, bytes] : ShowFileTree()) {
         ASSERT_TRUE(again.count(path)) << path;
         EXPECT_TRUE(again.at(path) == bytes) << path << " differs between two runs";
-        EXPECT_TRUE(ReadFileBytes(dir.File("korvane_data_orbendale/" + path)) == bytes)
-            << path << " differs from the built archive";
+        const std::string packed = ReadFileBytes(dir.File("korvane_data_orbendale/" + path));
+        if (kArchiveFromThisBuild) {
+            EXPECT_TRUE(packed == bytes) << path << " differs from the built archive";
+        } else {
+            // An archive another system's build made (a cross build takes the native one): its
+            // maths library may round the last bit of a float otherwise, but the files are the
+            // same ones, of the same sizes.
+            EXPECT_EQ(packed.size(), bytes.size()) << path << " differs from the archive";
+        }
     }
 }
 

@@ -45,6 +45,25 @@ std::string NativePath(std::string path) {
     return path;
 }
 
+std::string AsTextFile(const std::string& text) {
+    static const std::string lineEnd = [] {
+        TempDir dir;
+        {
+            std::ofstream out(dir.File("line-end"));
+            out << '\n';
+        }
+        return ReadFileBytes(dir.File("line-end"));
+    }();
+    std::string out;
+    for (char c : text) {
+        if (c == '\n')
+            out += lineEnd;
+        else
+            out += c;
+    }
+    return out;
+}
+
 std::string ReadFileBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) throw std::runtime_error("cannot read " + path);

@@ -22,6 +22,10 @@ private:
 // A path written with "/" as the system writes it: unchanged on Linux, with "\\" on Windows.
 std::string NativePath(std::string path);
 
+// Text as a file opened in text mode stores it: every "\n" becomes the system's line end ("\r\n"
+// on Windows). The line end is what the C++ library writes, found out once.
+std::string AsTextFile(const std::string& text);
+
 // Whole-file helpers for fixtures.
 std::string ReadFileBytes(const std::string& path);
 void WriteFileBytes(const std::string& path, const std::string& bytes);

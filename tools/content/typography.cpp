@@ -226,12 +226,12 @@ struct Tess {
 
 using Callback = void (*)();
 
-void GLAPIENTRY OnBegin(GLenum type, void* user) {
+void APIENTRY OnBegin(GLenum type, void* user) {
     auto* t = static_cast<Tess*>(user);
     if (type == GL_LINE_LOOP) t->loops.emplace_back();
 }
 
-void GLAPIENTRY OnVertex(void* vertex, void* user) {
+void APIENTRY OnVertex(void* vertex, void* user) {
     auto* t = static_cast<Tess*>(user);
     const auto* v = static_cast<const TessVertex*>(vertex);
     // In boundary mode vertices go to the current loop, otherwise to the triangle list.
@@ -241,16 +241,16 @@ void GLAPIENTRY OnVertex(void* vertex, void* user) {
         t->triangleCorners.push_back(v);
 }
 
-void GLAPIENTRY OnEdgeFlag(GLboolean, void*) {}  // asks the tessellator for plain triangles
+void APIENTRY OnEdgeFlag(GLboolean, void*) {}  // asks the tessellator for plain triangles
 
-void GLAPIENTRY OnCombine(GLdouble coords[3], void*[4], GLfloat[4], void** out, void* user) {
+void APIENTRY OnCombine(GLdouble coords[3], void*[4], GLfloat[4], void** out, void* user) {
     auto* t = static_cast<Tess*>(user);
     // Stored as float values, like every other vertex, so the mesh's corners match exactly.
     *out = const_cast<TessVertex*>(
         t->Add(static_cast<float>(coords[0]), static_cast<float>(coords[1])));
 }
 
-void GLAPIENTRY OnError(GLenum error, void* user) { static_cast<Tess*>(user)->failure = error; }
+void APIENTRY OnError(GLenum error, void* user) { static_cast<Tess*>(user)->failure = error; }
 
 void SetCallbacks(Tess* t) {
     gluTessCallback(t->tess, GLU_TESS_BEGIN_DATA, reinterpret_cast<Callback>(OnBegin));

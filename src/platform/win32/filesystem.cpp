@@ -9,6 +9,7 @@
 #include <cstdio>
 
 #include "platform/common/pathnames.h"
+#include "platform/win32/winnames.h"
 
 namespace {
 
@@ -19,11 +20,11 @@ bool HasWildcard(const std::string& name) { return name.find_first_of("*?") != s
 // The on-disk name of `name` in `folder` ("" or ending in "\"), or "" when there is none.
 std::string NameOnDisk(const std::string& folder, const std::string& name) {
     if (name == "." || name == ".." || HasWildcard(name)) return std::string();
-    WIN32_FIND_DATAA found;
-    const HANDLE search = FindFirstFileA((folder + name).c_str(), &found);
+    WIN32_FIND_DATAW found;
+    const HANDLE search = FindFirstFileW(WinWidePath(folder + name).c_str(), &found);
     if (search == INVALID_HANDLE_VALUE) return std::string();
     FindClose(search);
-    return found.cFileName;
+    return WinNarrowName(found.cFileName);
 }
 
 // Splits off what comes before the first component: "\\" for a UNC or device path, "X:\" or
@@ -91,10 +92,10 @@ bool PlatformCreateFolder(const std::string& path) {
            !(resolved.size() == 3 && resolved[1] == ':'))
         resolved.pop_back();
     if (resolved.empty()) return false;
-    if (CreateDirectoryA(resolved.c_str(), nullptr)) return true;
+    if (CreateDirectoryW(WinWidePath(resolved).c_str(), nullptr)) return true;
     const DWORD error = GetLastError();
     if (error != ERROR_ALREADY_EXISTS && error != ERROR_ACCESS_DENIED) return false;
-    const DWORD attributes = GetFileAttributesA(resolved.c_str());
+    const DWORD attributes = GetFileAttributesW(WinWidePath(resolved).c_str());
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
@@ -127,14 +128,14 @@ std::vector<std::string> PlatformFindFiles(const std::string& folder, const std:
     std::string resolved = PlatformResolvePath(folder);
     if (!resolved.empty() && !IsSeparator(resolved.back()) && resolved.back() != ':')
         resolved += '\\';
-    WIN32_FIND_DATAA found;
-    const HANDLE search = FindFirstFileA((resolved + "*").c_str(), &found);
+    WIN32_FIND_DATAW found;
+    const HANDLE search = FindFirstFileW(WinWidePath(resolved + "*").c_str(), &found);
     if (search == INVALID_HANDLE_VALUE) return names;
     do {
-        const std::string name = found.cFileName;
+        const std::string name = WinNarrowName(found.cFileName);
         if (name == "." || name == "..") continue;
         if (PlatformMaskMatches(mask, name)) names.push_back(name);
-    } while (FindNextFileA(search, &found));
+    } while (FindNextFileW(search, &found));
     FindClose(search);
     std::sort(names.begin(), names.end(), PlatformLessNoCase);
     return names;

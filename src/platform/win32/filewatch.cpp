@@ -1,41 +1,22 @@
-// Watching on Windows: one ReadDirectoryChanges request on the folder (with its subtree) or on
-// the single file's folder, kept pending and collected without waiting. Folders made later are
-// part of the subtree already. Paths are handed over with "/" separators, as on Linux.
+// Watching on Windows: one ReadDirectoryChanges request per folder (not one for the subtree,
+// which not every implementation of the call follows), each kept pending and collected without
+// waiting; folders made later get theirs as they appear. Paths are handed over with "/"
+// separators, as on Linux, and a folder that is made, removed or renamed is reported with a
+// trailing "/", while changes inside a folder are reported by the files alone.
 #include "platform/filewatch.h"
 
 #include <windows.h>
 
 #include <cstddef>
 #include <cstring>
+#include <memory>
 #include <vector>
 
-struct PlatformFileWatch::State {
-    ~State() {
-        if (folder != INVALID_HANDLE_VALUE) {
-            CancelIo(folder);
-            DWORD ignored = 0;
-            GetOverlappedResult(folder, &overlapped, &ignored, TRUE);
-            CloseHandle(folder);
-        }
-        if (overlapped.hEvent) CloseHandle(overlapped.hEvent);
-    }
-    bool Request() {
-        return ReadDirectoryChangesW(folder, buffer.data(), static_cast<DWORD>(buffer.size()),
-                                     file.empty(), kFilter, nullptr, &overlapped, nullptr) != 0;
-    }
-
-    static constexpr DWORD kFilter = FILE_NOTIFY_CHANGE_FILE_NAME | FILE_NOTIFY_CHANGE_DIR_NAME |
-                                     FILE_NOTIFY_CHANGE_LAST_WRITE | FILE_NOTIFY_CHANGE_SIZE |
-                                     FILE_NOTIFY_CHANGE_ATTRIBUTES;
-    HANDLE folder = INVALID_HANDLE_VALUE;
-    OVERLAPPED overlapped{};
-    // The allocator's alignment is the DWORD alignment that the notifications need.
-    std::vector<char> buffer = std::vector<char>(65536);
-    std::string root;  // the folder watched, ending in "\"
-    std::string file;  // the single file's name, or empty for a folder tree
-};
-
 namespace {
+
+constexpr DWORD kFilter = FILE_NOTIFY_CHANGE_FILE_NAME | FILE_NOTIFY_CHANGE_DIR_NAME |
+                          FILE_NOTIFY_CHANGE_LAST_WRITE | FILE_NOTIFY_CHANGE_SIZE |
+                          FILE_NOTIFY_CHANGE_ATTRIBUTES;
 
 std::string Narrow(const wchar_t* text, int length) {
     const int size = WideCharToMultiByte(CP_ACP, 0, text, length, nullptr, 0, nullptr, nullptr);
@@ -59,7 +40,64 @@ std::string SystemMessage(DWORD error) {
     return message.empty() ? "error " + std::to_string(error) : message;
 }
 
+// One watched folder with its pending request.
+struct Folder {
+    ~Folder() {
+        if (handle != INVALID_HANDLE_VALUE) {
+            CancelIo(handle);
+            DWORD ignored = 0;
+            GetOverlappedResult(handle, &overlapped, &ignored, TRUE);
+            CloseHandle(handle);
+        }
+        if (overlapped.hEvent) CloseHandle(overlapped.hEvent);
+    }
+    bool Request() {
+        return ReadDirectoryChangesW(handle, buffer.data(), static_cast<DWORD>(buffer.size()),
+                                     FALSE, kFilter, nullptr, &overlapped, nullptr) != 0;
+    }
+
+    HANDLE handle = INVALID_HANDLE_VALUE;
+    OVERLAPPED overlapped{};
+    // The allocator's alignment is the DWORD alignment that the notifications need.
+    std::vector<char> buffer = std::vector<char>(16384);
+    std::string relative;  // below the root, ending in "/" ("" for the root)
+};
+
 }  // namespace
+
+struct PlatformFileWatch::State {
+    // Watches the folder root + relative and, unless one file is watched, every folder below.
+    bool AddFolder(const std::string& relative) {
+        auto folder = std::make_unique<Folder>();
+        folder->relative = relative;
+        const std::string path = root + relative;
+        folder->handle =
+            CreateFileA(path.c_str(), FILE_LIST_DIRECTORY,
+                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                        OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OVERLAPPED, nullptr);
+        folder->overlapped.hEvent = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+        if (folder->handle == INVALID_HANDLE_VALUE || !folder->overlapped.hEvent ||
+            !folder->Request())
+            return false;
+        folders.push_back(std::move(folder));
+        if (!file.empty()) return true;
+        WIN32_FIND_DATAA found;
+        const HANDLE search = FindFirstFileA((path + "*").c_str(), &found);
+        if (search == INVALID_HANDLE_VALUE) return true;
+        do {
+            const std::string name = found.cFileName;
+            if (name == "." || name == ".." || !(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+                continue;
+            AddFolder(relative + name + "/");
+        } while (FindNextFileA(search, &found));
+        FindClose(search);
+        return true;
+    }
+
+    std::vector<std::unique_ptr<Folder>> folders;
+    std::string root;  // the folder watched, ending in "\"; for a single file its folder
+    std::string file;  // the single file's name, or empty for a folder tree
+};
 
 PlatformFileWatch::~PlatformFileWatch() { delete m_state; }
 
@@ -73,16 +111,12 @@ bool PlatformFileWatch::Start(const std::string& path, std::string* error) {
     if (IsFolder(trimmed)) {
         s.root = trimmed + "\\";
     } else {
+        // The folder, also for one file: an editor that saves by renaming replaces the file.
         const size_t slash = trimmed.find_last_of("/\\");
         s.root = slash == std::string::npos ? ".\\" : trimmed.substr(0, slash + 1);
         s.file = slash == std::string::npos ? trimmed : trimmed.substr(slash + 1);
     }
-    // The folder, also for one file: an editor that saves by renaming replaces the file.
-    s.folder = CreateFileA(
-        s.root.c_str(), FILE_LIST_DIRECTORY, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-        nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OVERLAPPED, nullptr);
-    s.overlapped.hEvent = CreateEventA(nullptr, TRUE, FALSE, nullptr);
-    if (s.folder == INVALID_HANDLE_VALUE || !s.overlapped.hEvent || !s.Request()) {
+    if (!s.AddFolder("")) {
         *error = "can't watch " + path + ": " + SystemMessage(GetLastError());
         delete m_state;
         m_state = nullptr;
@@ -95,30 +129,39 @@ std::set<std::string> PlatformFileWatch::Poll() {
     std::set<std::string> changed;
     if (!m_state) return changed;
     State& s = *m_state;
-    for (;;) {
+    // By index: a new folder is added to the list while it is walked.
+    for (size_t i = 0; i < s.folders.size(); ++i) {
+        Folder& folder = *s.folders[i];
         DWORD got = 0;
-        if (!GetOverlappedResult(s.folder, &s.overlapped, &got, FALSE)) break;  // still pending
-        ResetEvent(s.overlapped.hEvent);
-        for (DWORD at = 0; got > 0 && at + sizeof(FILE_NOTIFY_INFORMATION) <= got;) {
-            FILE_NOTIFY_INFORMATION info;
-            std::memcpy(&info, s.buffer.data() + at, sizeof info);
-            const auto* name = reinterpret_cast<const wchar_t*>(
-                s.buffer.data() + at + offsetof(FILE_NOTIFY_INFORMATION, FileName));
-            std::string relative = Narrow(name, static_cast<int>(info.FileNameLength / 2));
-            for (char& c : relative)
-                if (c == '\\') c = '/';
-            if (!s.file.empty()) {
-                if (relative == s.file) changed.insert(relative);
-            } else if (IsFolder(s.root + relative)) {
-                changed.insert(relative + "/");
-            } else {
-                changed.insert(relative);
+        while (GetOverlappedResult(folder.handle, &folder.overlapped, &got, FALSE)) {
+            ResetEvent(folder.overlapped.hEvent);
+            for (DWORD at = 0; got > 0 && at + sizeof(FILE_NOTIFY_INFORMATION) <= got;) {
+                FILE_NOTIFY_INFORMATION info;
+                std::memcpy(&info, folder.buffer.data() + at, sizeof info);
+                const auto* name = reinterpret_cast<const wchar_t*>(
+                    folder.buffer.data() + at + offsetof(FILE_NOTIFY_INFORMATION, FileName));
+                const std::string leaf = Narrow(name, static_cast<int>(info.FileNameLength / 2));
+                const std::string relative = folder.relative + leaf;
+                if (!s.file.empty()) {
+                    if (leaf == s.file) changed.insert(leaf);
+                } else if (IsFolder(s.root + relative)) {
+                    // A folder's own time changes with what is in it: that is no change of its.
+                    if (info.Action == FILE_ACTION_ADDED ||
+                        info.Action == FILE_ACTION_RENAMED_NEW_NAME) {
+                        s.AddFolder(relative + "/");
+                        changed.insert(relative + "/");
+                    } else if (info.Action != FILE_ACTION_MODIFIED) {
+                        changed.insert(relative + "/");
+                    }
+                } else {
+                    changed.insert(relative);
+                }
+                if (info.NextEntryOffset == 0) break;
+                at += info.NextEntryOffset;
             }
-            if (info.NextEntryOffset == 0) break;
-            at += info.NextEntryOffset;
+            // got == 0: the buffer overflowed and those changes are lost; the watch goes on.
+            if (!folder.Request()) break;
         }
-        // got == 0: the buffer overflowed and the changes are lost; the next request goes on.
-        if (!s.Request()) break;
     }
     return changed;
 }

@@ -45,11 +45,11 @@ std::string Join(const std::string& where, const std::string& name) {
 // The name under which `name` exists in the folder: its name on disk (the file system matches
 // without regard to case), or itself when it does not exist (so that it can be created).
 std::string NameOnDisk(const std::string& folder, const std::string& name) {
-    WIN32_FIND_DATAA found;
-    const HANDLE search = FindFirstFileA((folder + "\\" + name).c_str(), &found);
+    WIN32_FIND_DATAW found;
+    const HANDLE search = FindFirstFileW(WinWidePath(folder + "\\" + name).c_str(), &found);
     if (search == INVALID_HANDLE_VALUE) return name;
     FindClose(search);
-    return found.cFileName;
+    return WinNarrowName(found.cFileName);
 }
 
 // True when the object open as `handle` belongs to this user (or to the token's default owner,
@@ -87,9 +87,9 @@ public:
 
     // Opens the root as it is (it may be a link: it is the caller's choice).
     BelowRootResult OpenRoot() {
-        HANDLE h =
-            CreateFileA(m_path.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                        nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+        HANDLE h = CreateFileW(WinWidePath(m_path).c_str(), FILE_READ_ATTRIBUTES,
+                               FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                               FILE_FLAG_BACKUP_SEMANTICS, nullptr);
         if (h == INVALID_HANDLE_VALUE) return LastError(BelowRootStatus::kNotCreated, "");
         m_held.emplace_back(h);
         return Result(BelowRootStatus::kOk, "");
@@ -100,7 +100,7 @@ public:
         const std::string actual = NameOnDisk(m_path, name);
         where = Join(where, actual);
         const std::string path = m_path + "\\" + actual;
-        HANDLE h = CreateFileA(path.c_str(), FILE_READ_ATTRIBUTES | READ_CONTROL,
+        HANDLE h = CreateFileW(WinWidePath(path).c_str(), FILE_READ_ATTRIBUTES | READ_CONTROL,
                                FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
                                FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
         if (h == INVALID_HANDLE_VALUE) return LastError(BelowRootStatus::kNotCreated, where);
@@ -162,7 +162,7 @@ BelowRootResult PlatformCreateFolderBelow(const std::string& root, const std::st
     if (result.status != BelowRootStatus::kOk || last.empty()) return result;
 
     const std::string actual = NameOnDisk(walk.Path(), last);
-    if (!CreateDirectoryA((walk.Path() + "\\" + actual).c_str(), nullptr) &&
+    if (!CreateDirectoryW(WinWidePath(walk.Path() + "\\" + actual).c_str(), nullptr) &&
         GetLastError() != ERROR_ALREADY_EXISTS)
         return LastError(BelowRootStatus::kNotCreated, Join(where, actual));
     // Whether new or old, it must now be a real folder of ours.
@@ -181,7 +181,7 @@ BelowRootResult PlatformWriteFileBelow(const std::string& root, const std::strin
     where = Join(where, actual);
     // The link itself, never its target, is opened; an existing file is not truncated yet.
     HANDLE h =
-        CreateFileA((walk.Path() + "\\" + actual).c_str(),
+        CreateFileW(WinWidePath(walk.Path() + "\\" + actual).c_str(),
                     GENERIC_WRITE | FILE_READ_ATTRIBUTES | READ_CONTROL, FILE_SHARE_READ, nullptr,
                     OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
     if (h == INVALID_HANDLE_VALUE) return LastError(BelowRootStatus::kNotCreated, where);

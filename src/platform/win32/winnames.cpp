@@ -25,6 +25,32 @@ bool WinNameIsReserved(const std::string& name) {
     return false;
 }
 
+std::wstring WinWidePath(const std::string& path) {
+    std::string native = path;
+    for (char& c : native)
+        if (c == '/') c = '\\';
+    const int size =
+        MultiByteToWideChar(CP_ACP, 0, native.data(), static_cast<int>(native.size()), nullptr, 0);
+    std::wstring wide(size > 0 ? size : 0, L'\0');
+    if (size > 0)
+        MultiByteToWideChar(CP_ACP, 0, native.data(), static_cast<int>(native.size()), wide.data(),
+                            size);
+    // "\\?\\" takes the path as it is: only for a plain absolute one, without "." or "..".
+    const bool drive = wide.size() >= 3 && wide[1] == L':' && wide[2] == L'\\';
+    const bool plain = wide.find(L"\\.\\") == std::wstring::npos &&
+                       wide.find(L"\\..") == std::wstring::npos &&
+                       wide.find(L"\\\\", 2) == std::wstring::npos;
+    if (drive && plain && wide.size() >= MAX_PATH - 12) wide = L"\\\\?\\" + wide;
+    return wide;
+}
+
+std::string WinNarrowName(const wchar_t* name) {
+    const int size = WideCharToMultiByte(CP_ACP, 0, name, -1, nullptr, 0, nullptr, nullptr);
+    std::string out(size > 1 ? size - 1 : 0, '\0');
+    if (size > 1) WideCharToMultiByte(CP_ACP, 0, name, -1, out.data(), size, nullptr, nullptr);
+    return out;
+}
+
 int WinErrorToErrno(unsigned long error) {
     switch (error) {
         case ERROR_FILE_NOT_FOUND:

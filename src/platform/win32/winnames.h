@@ -12,5 +12,13 @@
 // the caller to judge.
 bool WinNameIsReserved(const std::string& name);
 
+// A path of the program's (in the ANSI code page, "\\" or "/" separated) as the wide-character
+// calls take it: "/" turned into "\\", and an absolute path with a drive prefixed with "\\?\\"
+// when it is long, so that it is not cut off at MAX_PATH.
+std::wstring WinWidePath(const std::string& path);
+
+// A name the wide-character calls gave back, in the ANSI code page.
+std::string WinNarrowName(const wchar_t* name);
+
 // The errno value closest to a GetLastError() code, for messages through strerror.
 int WinErrorToErrno(unsigned long error);

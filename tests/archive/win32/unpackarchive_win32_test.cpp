@@ -46,6 +46,7 @@ TEST(UnpackArchive, NamesThatDifferOnlyInCaseAreOneFile) {
     Layout run;
     run.Build([&](ZipWriter& zip) {
         zip.AddFolder(kTop);
+        zip.AddFolder(kTop + "Effects/");
         zip.AddFile(kTop + "Effects/Sprite.vpr", "first");
         zip.AddFile(kTop + "effects/SPRITE.vpr", "second");
     });
