@@ -1,6 +1,7 @@
 #include "content/fileutils.h"
 
 #include <algorithm>
+#include <filesystem>
 
 #include "content/binaryreader.h"
 
@@ -40,7 +41,8 @@ std::string ContentFileName(const std::string& path) {
         const std::vector<std::string> root = PlatformSplitPath(resolvedRoot);
         const std::vector<std::string> parts = PlatformSplitPath(resolved);
         // An absolute path is never below a relative root, nor the other way round.
-        const bool sameKind = (resolvedRoot[0] == '/') == (!resolved.empty() && resolved[0] == '/');
+        const bool sameKind = std::filesystem::path(resolvedRoot).is_absolute() ==
+                              std::filesystem::path(resolved).is_absolute();
         if (sameKind && parts.size() > root.size() &&
             std::equal(root.begin(), root.end(), parts.begin())) {
             std::string relative;

@@ -174,8 +174,7 @@ void Report(std::ostream& err, const CaptureOptions& o, int64_t rendered, double
 
 int Run(const CaptureOptions& o, const CaptureEnvironment& env) {
     std::ostream& err = *env.err;
-    const std::string archive =
-        o.archive[0] == '/' ? o.archive : PlatformCurrentFolder() + "/" + o.archive;
+    const std::string archive = fs::absolute(o.archive).string();
     if (!fs::is_regular_file(archive))
         throw CaptureError("no archive at " + archive +
                            " (run it in the build folder, where demodat is, or give --archive)");

@@ -206,9 +206,7 @@ void Preview::OnLog(const char* message, void* user) {
 
 bool Preview::Unpack(std::string* error) {
     try {
-        m_dataDir = UnpackShowData(m_options.path[0] == '/'
-                                       ? m_options.path
-                                       : PlatformCurrentFolder() + "/" + m_options.path);
+        m_dataDir = UnpackShowData(fs::absolute(m_options.path).string());
     } catch (const FatalError& e) {
         *error = e.what();
         return false;
@@ -352,8 +350,8 @@ void Preview::ReloadShaders(const std::set<std::string>& files) {
             LogMessage("preview: %s", error.c_str());
         }
     }
-    LogMessage("preview: %d program%s rebuilt, %zu failing", rebuilt, rebuilt == 1 ? "" : "s",
-               m_shaderErrors.size());
+    LogMessage("preview: %d program%s rebuilt, %d failing", rebuilt, rebuilt == 1 ? "" : "s",
+               static_cast<int>(m_shaderErrors.size()));
     m_redraw = true;
 }
 
