@@ -47,15 +47,25 @@ TEST(SecureWrite, RefusesNamesWindowsCantHold) {
     EXPECT_EQ(std::distance(fs::directory_iterator(t.root), fs::directory_iterator()), 2);
 }
 
-TEST(SecureWrite, FollowsNoLinkOrJunctionBelowTheRoot) {
+// A link made the Windows way, when this user may make links (an administrator, or developer
+// mode) and the system makes them; false otherwise.
+bool MakeLink(const std::string& link, const std::string& target, bool folder) {
+    const DWORD flags =
+        (folder ? SYMBOLIC_LINK_FLAG_DIRECTORY : 0) | SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE;
+    if (!CreateSymbolicLinkA(link.c_str(), target.c_str(), flags)) return false;
+    const DWORD attributes = GetFileAttributesA(link.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT);
+}
+
+// Junctions are reparse points as links are, and the same check refuses them.
+TEST(SecureWrite, FollowsNoLinkBelowTheRoot) {
     Tree t;
     fs::create_directories(t.root + "data");
     WriteFileBytes(t.outside + "/target.txt", "keep");
-    std::error_code error;
-    fs::create_directory_symlink(t.outside, t.root + "linked", error);
-    if (error) GTEST_SKIP() << "this user can't make links here: " << error.message();
-    fs::create_symlink(t.outside + "/target.txt", t.root + "data/a.txt", error);
-    ASSERT_FALSE(error) << error.message();
+    if (!MakeLink(NativePath(t.root + "linked"), NativePath(t.outside), true) ||
+        !MakeLink(NativePath(t.root + "data/a.txt"), NativePath(t.outside + "/target.txt"), false))
+        GTEST_SKIP() << "no symbolic links here (this user may not make them, or the system "
+                        "does not)";
 
     EXPECT_EQ(PlatformCreateFolderBelow(t.root, "linked/sub").status,
               BelowRootStatus::kSymbolicLink);
