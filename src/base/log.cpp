@@ -1,9 +1,7 @@
 #include "base/log.h"
 
-#include <clocale>
 #include <cstdarg>
 #include <cstdio>
-#include <ctime>
 #include <fstream>
 #include <sstream>
 #include <string>

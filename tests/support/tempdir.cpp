@@ -1,35 +1,15 @@
 #include "support/tempdir.h"
 
-#include <chrono>
-#include <cstdint>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <sstream>
 #include <stdexcept>
 
-TempDir::TempDir() {
-    // A new name under the system's temporary folder ($TMPDIR on Linux), made by whoever gets to
-    // create it first: create_directory is false when it is there already.
-    const std::filesystem::path base = std::filesystem::temp_directory_path();
-    std::random_device seed;
-    std::mt19937_64 random(
-        seed() ^
-        static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        char name[32];
-        std::snprintf(name, sizeof name, "pindle-test-%012llx",
-                      static_cast<unsigned long long>(random() & 0xFFFFFFFFFFFFull));
-        const std::filesystem::path candidate = base / name;
-        std::error_code error;
-        if (std::filesystem::create_directory(candidate, error)) {
-            m_path = candidate.string();
-            return;
-        }
-        if (error) throw std::runtime_error("cannot create a folder in " + base.string());
-    }
-    throw std::runtime_error("no free temporary folder name in " + base.string());
+#include "platform/filesystem.h"
+
+TempDir::TempDir() : m_path(PlatformMakePrivateTempFolder("pindle-test-")) {
+    if (m_path.empty())
+        throw std::runtime_error("cannot make a folder in " + PlatformTempFolder());
 }
 
 TempDir::~TempDir() {
