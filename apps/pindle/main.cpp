@@ -1,6 +1,7 @@
 // The show. Arguments are ignored: everything it needs is "demodat" and "setup.jpg" in the
 // working folder.
 #include <cstdio>
+#include <cstdlib>
 
 #include "base/assert.h"
 #include "base/log.h"
@@ -18,5 +19,7 @@ int main() {
     }
     InitLog(false, true, false, "log.txt");
     StartNormalMode();
-    return 0;
+    // Ends the process here rather than by returning: where main goes on after it first gave the
+    // system its turn (the browser), the caller has returned long ago and a return ends nothing.
+    std::exit(0);
 }

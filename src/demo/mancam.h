@@ -1,7 +1,6 @@
 // The free authoring camera: a position and three angles in degrees, flown by hand and saved
-// to or loaded from a bookmark file (camerabookmark.h). Its view matrix is built on the GL
-// fixed-function model-view stack, so GetViewMatrix needs a current GL context; it leaves the
-// matrix mode and the model-view stack as it found them. The show itself never looks through it.
+// to or loaded from a bookmark file (camerabookmark.h). Its view matrix is plain arithmetic and
+// needs no GL context. The show itself never looks through it.
 #pragma once
 
 #include "camera/icamera.h"

@@ -24,9 +24,11 @@ unsigned CreateStaticBuffer(const void* data, size_t bytes) {
     return buffer;
 }
 
-unsigned CreateIndexBuffer(int trianglesCount) {
-    std::vector<uint16_t> indices(static_cast<size_t>(trianglesCount) * 3);
-    for (size_t i = 0; i < indices.size(); ++i) indices[i] = static_cast<uint16_t>(i);
+namespace {
+
+GLenum g_polygonMode = GL_FILL;
+
+unsigned CreateElementBuffer(const std::vector<uint16_t>& indices) {
     GLuint buffer = 0;
     glGenBuffers(1, &buffer);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffer);
@@ -36,6 +38,33 @@ unsigned CreateIndexBuffer(int trianglesCount) {
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
     return buffer;
 }
+
+}  // namespace
+
+unsigned CreateIndexBuffer(int trianglesCount) {
+    std::vector<uint16_t> indices(static_cast<size_t>(trianglesCount) * 3);
+    for (size_t i = 0; i < indices.size(); ++i) indices[i] = static_cast<uint16_t>(i);
+    return CreateElementBuffer(indices);
+}
+
+unsigned CreateEdgeIndexBuffer(int trianglesCount) {
+    std::vector<uint16_t> indices;
+    indices.reserve(static_cast<size_t>(trianglesCount) * 6);
+    for (int t = 0; t < trianglesCount; ++t) {
+        const uint16_t a = static_cast<uint16_t>(3 * t);
+        const uint16_t b = static_cast<uint16_t>(a + 1);
+        const uint16_t c = static_cast<uint16_t>(a + 2);
+        for (uint16_t i : {a, b, b, c, c, a}) indices.push_back(i);
+    }
+    return CreateElementBuffer(indices);
+}
+
+void SetPolygonMode(unsigned mode) {
+    ASSERT(mode == GL_FILL || mode == GL_LINE);
+    g_polygonMode = mode;
+}
+
+unsigned GetPolygonMode() { return g_polygonMode; }
 
 unsigned CreateDynamicBuffer(size_t bytes) {
     GLuint buffer = 0;
@@ -56,9 +85,14 @@ void FloatAttribute(int location, int components, int stride, size_t offset) {
                           reinterpret_cast<const void*>(offset));
 }
 
-void DrawTriangles(unsigned indexBuffer, int trianglesCount) {
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer);
-    glDrawElements(GL_TRIANGLES, 3 * trianglesCount, GL_UNSIGNED_SHORT, nullptr);
+void DrawTriangles(unsigned indexBuffer, unsigned edgeIndexBuffer, int trianglesCount) {
+    if (g_polygonMode == GL_LINE) {
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, edgeIndexBuffer);
+        glDrawElements(GL_LINES, 6 * trianglesCount, GL_UNSIGNED_SHORT, nullptr);
+    } else {
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer);
+        glDrawElements(GL_TRIANGLES, 3 * trianglesCount, GL_UNSIGNED_SHORT, nullptr);
+    }
     glBindBuffer(GL_ARRAY_BUFFER, 0);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
 }

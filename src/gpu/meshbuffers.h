@@ -51,6 +51,18 @@ unsigned CreateStaticBuffer(const void* data, size_t bytes);
 // unbound afterwards.
 unsigned CreateIndexBuffer(int trianglesCount);
 
+// A GL_ELEMENT_ARRAY_BUFFER of each triangle's three edges as line pairs, 6 × trianglesCount
+// unsigned shorts: 3t, 3t+1, 3t+1, 3t+2, 3t+2, 3t for triangle t (GL_STATIC_DRAW); unbound
+// afterwards. An edge that two triangles share is listed by both, as filling by lines draws it.
+unsigned CreateEdgeIndexBuffer(int trianglesCount);
+
+// How the meshes draw their triangles from now on: GL_FILL (triangles) or GL_LINE (each
+// triangle's edges, from the edge index buffer), for front and back faces alike. Like the GL's
+// own polygon mode it stands until it is set again; it starts as GL_FILL. It is ours rather than
+// the context's because not every GL can fill polygons by lines.
+void SetPolygonMode(unsigned mode);
+unsigned GetPolygonMode();
+
 // A GL_ARRAY_BUFFER with storage for bytes and no data (GL_DYNAMIC_DRAW); unbound afterwards.
 unsigned CreateDynamicBuffer(size_t bytes);
 
@@ -62,9 +74,10 @@ void UploadDynamic(unsigned buffer, const void* data, size_t bytes);
 // GL_ARRAY_BUFFER; not normalised.
 void FloatAttribute(int location, int components, int stride, size_t offset);
 
-// Binds the index buffer, draws 3 × trianglesCount indices as GL_TRIANGLES, then unbinds
-// GL_ARRAY_BUFFER and GL_ELEMENT_ARRAY_BUFFER.
-void DrawTriangles(unsigned indexBuffer, int trianglesCount);
+// In GL_FILL mode binds the index buffer and draws 3 × trianglesCount indices as GL_TRIANGLES;
+// in GL_LINE mode binds the edge index buffer and draws 6 × trianglesCount as GL_LINES. Then
+// unbinds GL_ARRAY_BUFFER and GL_ELEMENT_ARRAY_BUFFER.
+void DrawTriangles(unsigned indexBuffer, unsigned edgeIndexBuffer, int trianglesCount);
 
 // Deletes the buffer if it exists and zeroes the name.
 void DeleteBuffer(unsigned* buffer);

@@ -13,6 +13,7 @@
 #include "content/fileutils.h"
 #include "platform/debugoutput.h"
 #include "platform/filesystem.h"
+#include "platform/gl.h"
 
 namespace {
 
@@ -77,6 +78,7 @@ bool ReadSource(const std::string& path, std::string* source) {
     std::ifstream in(PlatformResolvePath(path), std::ios::binary);
     if (!in) return false;
     source->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    *source = AdaptShaderSource(*source, PlatformShaderHeader());
     return true;
 }
 
@@ -108,7 +110,8 @@ void CopyAttributeLocations(GLuint from, GLuint to) {
     for (GLint i = 0; i < count; ++i) {
         GLint size = 0;
         GLenum type = 0;
-        glGetActiveAttrib(from, static_cast<GLuint>(i), longest, nullptr, &size, &type, name.data());
+        glGetActiveAttrib(from, static_cast<GLuint>(i), longest, nullptr, &size, &type,
+                          name.data());
         const GLint location = glGetAttribLocation(from, name.data());
         if (location >= 0) glBindAttribLocation(to, static_cast<GLuint>(location), name.data());
     }
@@ -138,10 +141,22 @@ void CopyUniformValues(GLuint from, GLuint to) {
             GLfloat f[16] = {};
             GLint n[4] = {};
             switch (type) {
-                case GL_FLOAT: glGetUniformfv(from, source, f); glUniform1fv(target, 1, f); break;
-                case GL_FLOAT_VEC2: glGetUniformfv(from, source, f); glUniform2fv(target, 1, f); break;
-                case GL_FLOAT_VEC3: glGetUniformfv(from, source, f); glUniform3fv(target, 1, f); break;
-                case GL_FLOAT_VEC4: glGetUniformfv(from, source, f); glUniform4fv(target, 1, f); break;
+                case GL_FLOAT:
+                    glGetUniformfv(from, source, f);
+                    glUniform1fv(target, 1, f);
+                    break;
+                case GL_FLOAT_VEC2:
+                    glGetUniformfv(from, source, f);
+                    glUniform2fv(target, 1, f);
+                    break;
+                case GL_FLOAT_VEC3:
+                    glGetUniformfv(from, source, f);
+                    glUniform3fv(target, 1, f);
+                    break;
+                case GL_FLOAT_VEC4:
+                    glGetUniformfv(from, source, f);
+                    glUniform4fv(target, 1, f);
+                    break;
                 case GL_FLOAT_MAT3:
                     glGetUniformfv(from, source, f);
                     glUniformMatrix3fv(target, 1, GL_FALSE, f);
@@ -165,6 +180,17 @@ void CopyUniformValues(GLuint from, GLuint to) {
 }
 
 }  // namespace
+
+std::string AdaptShaderSource(const std::string& source, const std::string& header) {
+    if (header.empty()) return source;
+    const size_t start = source.find_first_not_of(" \t");
+    if (start == std::string::npos || source.compare(start, 8, "#version") != 0) {
+        return header + "#line 1\n" + source;
+    }
+    const size_t end = source.find('\n', start);
+    if (end == std::string::npos) return header;
+    return header + "#line 2\n" + source.substr(end + 1);
+}
 
 Shader::~Shader() {
     if (m_programId != 0) glDeleteProgram(m_programId);
@@ -217,15 +243,13 @@ unsigned Shader::CompileShader(unsigned type, const std::string& path) {
         Report(ContentFileName(path) + ": can't open the shader source");
         ASSERT(false);
     }
-    in.seekg(0, std::ios::end);
-    std::streamoff size = in.tellg();
-    in.seekg(0, std::ios::beg);
-    std::vector<char> source(static_cast<size_t>(size > 0 ? size : 0) + 1, '\0');
-    if (size > 0) in.read(source.data(), size);
+    const std::string source = AdaptShaderSource(
+        std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()),
+        PlatformShaderHeader());
     in.close();
 
     GLuint shader = glCreateShader(type);
-    const GLchar* text = source.data();
+    const GLchar* text = source.c_str();
     glShaderSource(shader, 1, &text, nullptr);
     glCompileShader(shader);
     // Every line of the log names the file; a failed compile's lines reach the log file too.

@@ -17,6 +17,12 @@
 #include "math/vec3.h"
 #include "math/vec4.h"
 
+// The source as a GL with the given shading-language header takes it: the header stands in for
+// the first line when that is a "#version" line (and goes first otherwise), and a "#line"
+// directive after it keeps the GL's line numbers those of the file. An empty header leaves the
+// source as it is.
+std::string AdaptShaderSource(const std::string& source, const std::string& header);
+
 class Shader {
 public:
     ~Shader();

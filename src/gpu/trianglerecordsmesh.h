@@ -40,6 +40,7 @@ public:
     // GL buffer names, 0 before the buffers exist.
     unsigned GetDynamicBufferId() const { return m_dynamicBufferId; }
     unsigned GetIndexBufferId() const { return m_indexBufferId; }
+    unsigned GetEdgeIndexBufferId() const { return m_edgeIndexBufferId; }
 
 protected:
     TriangleRecordsMesh() = default;
@@ -50,6 +51,7 @@ protected:
         ReleaseRecords();
         m_trianglesCount = trianglesCount;
         m_indexBufferId = MeshBuffers::CreateIndexBuffer(trianglesCount);
+        m_edgeIndexBufferId = MeshBuffers::CreateEdgeIndexBuffer(trianglesCount);
         m_records.assign(3 * static_cast<size_t>(trianglesCount), initial);
         m_dynamicBufferId = MeshBuffers::CreateDynamicBuffer(m_records.size() * sizeof(Record));
     }
@@ -60,8 +62,10 @@ protected:
                                    m_records.size() * sizeof(Record));
     }
 
-    // Draws every triangle through the index buffer.
-    void DrawTriangles() { MeshBuffers::DrawTriangles(m_indexBufferId, m_trianglesCount); }
+    // Draws every triangle through the index buffer, or its edges in line mode.
+    void DrawTriangles() {
+        MeshBuffers::DrawTriangles(m_indexBufferId, m_edgeIndexBufferId, m_trianglesCount);
+    }
 
     // The first of triangle index's three records. Indices outside the mesh are fatal.
     Record& Triangle(int index) {
@@ -77,10 +81,12 @@ private:
     void ReleaseRecords() {
         MeshBuffers::DeleteBuffer(&m_dynamicBufferId);
         MeshBuffers::DeleteBuffer(&m_indexBufferId);
+        MeshBuffers::DeleteBuffer(&m_edgeIndexBufferId);
     }
 
     unsigned m_dynamicBufferId = 0;
     unsigned m_indexBufferId = 0;
+    unsigned m_edgeIndexBufferId = 0;
     int m_trianglesCount = 0;
     std::vector<Record> m_records;
 };

@@ -20,3 +20,14 @@ bool PlatformInitDialogs();
 // picture may be null (no picture: only the black band is drawn).
 int PlatformRunSetupDialog(const std::vector<std::string>& entries, int selected,
                            const PlatformPicture* picture);
+
+// A start without the dialog: the browser page's address may ask for the show at a given time
+// ("?at=120.5"), held there ("&paused"), drawn at the window's size. True with those when it
+// does; the desktop programs always ask the dialog.
+struct PlatformDirectStart {
+    float time = 0.0f;
+    bool paused = false;
+    int width = 0;
+    int height = 0;
+};
+bool PlatformGetDirectStart(PlatformDirectStart* start);

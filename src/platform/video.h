@@ -51,6 +51,10 @@ bool PlatformCreateGLContext(PlatformWindow* window, std::string* error);
 // Does nothing for an offscreen window.
 void PlatformShowWindow(PlatformWindow* window);
 void PlatformSwapWindow(PlatformWindow* window);
+// Called by a main loop after each pass: gives the system its turn. In the browser the page
+// then presents the canvas, handles its input and runs its timers before the next pass; on the
+// desktop, where the loop owns its thread, it does nothing.
+void PlatformFrameDone();
 // Applies to the current context, windowed or offscreen.
 bool PlatformSetSwapInterval(int interval);
 // Destroys the context (if any) and the window, restoring the display mode and the cursor.

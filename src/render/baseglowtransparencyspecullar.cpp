@@ -2,6 +2,7 @@
 
 #include <GL/glew.h>
 
+#include "gpu/meshbuffers.h"
 #include "gpu/shader.h"
 #include "render/drawingroutines.h"
 
@@ -15,7 +16,7 @@ void BaseGlowTransparencySpecullar::SetSolid(bool solid) {
 }
 
 void BaseGlowTransparencySpecullar::ApplyRenderState() {
-    glPolygonMode(GL_FRONT_AND_BACK, m_polygonMode);
+    MeshBuffers::SetPolygonMode(m_polygonMode);
     glEnable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);

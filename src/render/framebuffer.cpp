@@ -16,7 +16,7 @@ bool Framebuffer::Setup(int width, int height, int bitsPerPixel) {
 
     glGenRenderbuffers(1, &m_depthRenderbufferId);
     glBindRenderbuffer(GL_RENDERBUFFER, m_depthRenderbufferId);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT, width, height);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
     glBindRenderbuffer(GL_RENDERBUFFER, 0);
 
     glGenFramebuffers(1, &m_framebufferId);

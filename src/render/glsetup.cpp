@@ -2,12 +2,7 @@
 
 #include <GL/glew.h>
 
-namespace {
-
-void GLAPIENTRY IgnoreDebugMessage(GLenum, GLenum, GLuint, GLenum, GLsizei, const GLchar*,
-                                   const void*) {}
-
-}  // namespace
+#include "platform/gl.h"
 
 bool LoadGlEntryPoints(std::string* error) {
     glewExperimental = GL_TRUE;
@@ -44,21 +39,13 @@ const char* GlVersion() { return reinterpret_cast<const char*>(glGetString(GL_VE
 
 void SetDefaultGlState(int width, int height) {
     glViewport(0, 0, width, height);
-    glShadeModel(GL_SMOOTH);
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-    glClearDepth(1.0);
+    glClearDepthf(1.0f);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
-    glHint(GL_PERSPECTIVE_CORRECTION_HINT, GL_NICEST);
-    glHint(GL_POLYGON_SMOOTH_HINT, GL_NICEST);
 }
 
-void InstallGlDebugOutput() {
-    if (!glDebugMessageCallback) return;
-    glEnable(GL_DEBUG_OUTPUT);
-    glEnable(GL_DEBUG_OUTPUT_SYNCHRONOUS);
-    glDebugMessageCallback(IgnoreDebugMessage, nullptr);
-}
+void InstallGlDebugOutput() { PlatformInstallGlDebugOutput(); }
 
 void PrepareFrame(int width, int height) {
     glViewport(0, 0, width, height);

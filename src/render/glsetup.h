@@ -11,11 +11,12 @@ bool LoadGlEntryPoints(std::string* error);
 const char* GlVendor();
 const char* GlVersion();
 
-// Viewport, smooth shading, black clear colour, clear depth 1, depth test less-or-equal,
-// nicest hints.
+// Viewport, black clear colour, clear depth 1, depth test less-or-equal. Shading is smooth
+// wherever the shaders interpolate, and the hints the fixed pipeline took mean nothing to them.
 void SetDefaultGlState(int width, int height);
 
-// Turns on synchronous debug output with a callback that ignores every message.
+// Turns on synchronous debug output with a callback that ignores every message, where the GL
+// has debug output.
 void InstallGlDebugOutput();
 
 // Viewport, depth and colour writes on, clears colour and depth.

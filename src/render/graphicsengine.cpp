@@ -7,6 +7,7 @@
 #include "base/assert.h"
 #include "content/material.h"
 #include "gpu/contentmanager.h"
+#include "gpu/meshbuffers.h"
 #include "gpu/shader.h"
 #include "gpu/texture.h"
 #include "render/framebuffer.h"
@@ -105,11 +106,10 @@ void GraphicsEngine::Render() {
     const GLenum drawBuffers[2] = {GL_COLOR_ATTACHMENT0, GL_COLOR_ATTACHMENT1};
     glDrawBuffers(2, drawBuffers);
     glDepthMask(GL_TRUE);
-    glColorMaski(0, GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    glColorMaski(1, GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     // Stands only until a material sets its own.
-    glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
+    MeshBuffers::SetPolygonMode(GL_LINE);
     glEnable(GL_DEPTH_TEST);
 
     // 2. Opaque renderables, then transparent ones, each in ascending order key.
@@ -131,7 +131,8 @@ void GraphicsEngine::Render() {
     // 4. The glow source at half size.
     m_halfFramebuffer->Bind();
     m_halfFramebuffer->AttachColorTexture(m_glowHalfTexture->GetId(), 0);
-    glDrawBuffer(GL_COLOR_ATTACHMENT0);
+    const GLenum halfDrawBuffer = GL_COLOR_ATTACHMENT0;
+    glDrawBuffers(1, &halfDrawBuffer);
     Downsample(m_glowTexture.get());
 
     // 5. Blurred horizontally, then vertically, still at half size.
@@ -177,7 +178,7 @@ void GraphicsEngine::Blur(const Texture* source) {
 void GraphicsEngine::BlitOpacity(const Texture* texture, float opacity) {
     ASSERT(texture != NULL);
     glViewport(0, 0, m_width, m_height);
-    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+    MeshBuffers::SetPolygonMode(GL_FILL);
     glDepthMask(GL_FALSE);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glDisable(GL_DEPTH_TEST);
@@ -191,7 +192,7 @@ void GraphicsEngine::BlitOpacity(const Texture* texture, float opacity) {
 
 void GraphicsEngine::SetPostProcessState(int width, int height) {
     glViewport(0, 0, width, height);
-    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+    MeshBuffers::SetPolygonMode(GL_FILL);
     glDepthMask(GL_FALSE);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
     glDisable(GL_DEPTH_TEST);

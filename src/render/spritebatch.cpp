@@ -21,7 +21,14 @@ SpriteBatch::SpriteBatch(Shader* shader, const sm::Mat4& projection)
     m_shader->BindAttribLocation(0, "a_position");
     m_shader->BindAttribLocation(1, "a_coords");
     m_shader->Link();
+    glGenBuffers(1, &m_vertexBuffer);
+    glBindBuffer(GL_ARRAY_BUFFER, m_vertexBuffer);
+    glBufferData(GL_ARRAY_BUFFER, 16 * sizeof(GLfloat), nullptr, GL_DYNAMIC_DRAW);
+    glBufferSubData(GL_ARRAY_BUFFER, 8 * sizeof(GLfloat), sizeof(kCoords), kCoords);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
 }
+
+SpriteBatch::~SpriteBatch() { glDeleteBuffers(1, &m_vertexBuffer); }
 
 void SpriteBatch::Begin() {
     m_shader->Use();
@@ -47,10 +54,11 @@ void SpriteBatch::DrawSprite(const Texture* texture, int x, int y, int width, in
 
     m_shader->SetTexture("u_tex", 0, texture->GetId());
     m_shader->SetVec4("u_color", 1, 1, 1, 1);
-    // With a buffer bound the pointers below would be read as offsets into it.
-    glBindBuffer(GL_ARRAY_BUFFER, 0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, corners);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, 0, kCoords);
+    glBindBuffer(GL_ARRAY_BUFFER, m_vertexBuffer);
+    glBufferSubData(GL_ARRAY_BUFFER, 0, sizeof(corners), corners);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, 0,
+                          reinterpret_cast<const void*>(8 * sizeof(GLfloat)));
     glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
 }
 

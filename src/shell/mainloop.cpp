@@ -1,10 +1,13 @@
 #include "shell/mainloop.h"
 
-void RunMainLoop(MainLoopHost& host) {
-    float frameTime = 0.0f;
-    float previousFrameTime = 0.0f;
+#include "platform/video.h"
+
+void RunMainLoop(MainLoopHost& host, float startTime) {
+    float frameTime = startTime;
+    float previousFrameTime = startTime;
     bool quit = false;
-    while (!quit) {
+    for (bool first = true; !quit; first = false) {
+        if (!first) PlatformFrameDone();
         LoopMessage message = host.TakeMessage();
         if (message != LoopMessage::None) {
             if (message == LoopMessage::Quit) quit = true;

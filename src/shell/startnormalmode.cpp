@@ -10,6 +10,7 @@
 #include "demo/democontroller.h"
 #include "platform/filesystem.h"
 #include "platform/memory.h"
+#include "platform/setupwindow.h"
 #include "platform/video.h"
 #include "shell/mainloop.h"
 #include "shell/music.h"
@@ -24,9 +25,15 @@ namespace {
 
 constexpr int kEscapeKey = 0x1B;
 
+// The seek grid of a direct start: the capture's default frame rate, so that a frame held there
+// is the one a capture makes.
+constexpr int kSeekFps = 60;
+
 class ShowLoop : public MainLoopHost {
 public:
-    ShowLoop(DemoController* controller, Music* music) : m_controller(controller), m_music(music) {}
+    // held: the frame on screen stays; the loop only waits for Escape or the quit message.
+    ShowLoop(DemoController* controller, Music* music, bool held)
+        : m_controller(controller), m_music(music), m_held(held) {}
 
     LoopMessage TakeMessage() override {
         PlatformEvent event;
@@ -38,8 +45,9 @@ public:
     bool IsEscapeDown() override { return PlatformIsKeyDown(kEscapeKey); }
     float GetTime() override { return m_music->GetPosition(); }
     void PollKeyboard() override { UpdateKeyboard(); }
-    bool Update(float time, float dt) override { return m_controller->Update(time, dt); }
+    bool Update(float time, float dt) override { return m_held || m_controller->Update(time, dt); }
     bool Draw(float time, float dt) override {
+        if (m_held) return true;
         const bool go = m_controller->Draw(time, dt);
         // Once a second, what the frames freed goes back to the system.
         const auto now = std::chrono::steady_clock::now();
@@ -56,6 +64,7 @@ public:
 private:
     DemoController* m_controller;
     Music* m_music;
+    const bool m_held;
     std::chrono::steady_clock::time_point m_lastTrim = std::chrono::steady_clock::now();
     const bool m_logMemory = std::getenv("PINDLE_MEMORY_LOG") != nullptr;
 };
@@ -66,9 +75,16 @@ void StartNormalMode() {
     LogMessage("LODA %d", 110);
 
     ShowSurface surface;
-    if (!ShowSetupDialog(&surface.width, &surface.height, &surface.bits, &surface.refreshRate))
-        return;
-    surface.fullscreen = true;
+    PlatformDirectStart direct;
+    const bool directStart = PlatformGetDirectStart(&direct);
+    if (directStart) {
+        surface.width = direct.width;
+        surface.height = direct.height;
+    } else {
+        if (!ShowSetupDialog(&surface.width, &surface.height, &surface.bits, &surface.refreshRate))
+            return;
+        surface.fullscreen = true;
+    }
 
     g_dataDir = UnpackShowData(PlatformCurrentFolder() + "/" + kArchiveName);
     std::string error;
@@ -84,11 +100,21 @@ void StartNormalMode() {
     // Lives until the process ends, like the stream it plays.
     Music* music = KeptUntilExit(new Music);
     music->Load(g_dataDir + kMusicFile);
-    music->SetPosition(0.0f);
-    music->Play();
+    float start = 0.0f;
+    if (directStart) {
+        // The frame a capture makes at that time, reached by stepping from 0 without drawing.
+        start = direct.time;
+        const float dt = controller->Seek(start, kSeekFps);
+        controller->Update(start, dt);
+        controller->Draw(start, dt);
+        LogMessage("Started at %.3f s%s", start, direct.paused ? ", held" : "");
+    }
+    music->SetPosition(start);
+    const bool held = directStart && direct.paused;
+    if (!held) music->Play();
 
-    ShowLoop loop(controller, music);
-    RunMainLoop(loop);
+    ShowLoop loop(controller, music, held);
+    RunMainLoop(loop, start);
 
     StopShow();
 }

@@ -15,6 +15,7 @@
 #include "content/ribbontriangle.h"
 #include "content/skinnedmeshdata.h"
 #include "content/vertexinformation.h"
+#include "gpu/meshbuffers.h"
 #include "gpu/shader.h"
 #include "gpu/skinnedmesh.h"
 #include "gpu/skinnedribbonmesh.h"
@@ -193,6 +194,8 @@ TYPED_TEST(DynamicData, WholeTrianglesCountingIndicesAndInitialRecords) {
         EXPECT_EQ(b.mesh.GetTrianglesCount(), 2);
         EXPECT_EQ(ReadBuffer<uint16_t>(b.mesh.GetIndexBufferId(), GL_ELEMENT_ARRAY_BUFFER),
                   (std::vector<uint16_t>{0, 1, 2, 3, 4, 5}));
+        EXPECT_EQ(ReadBuffer<uint16_t>(b.mesh.GetEdgeIndexBufferId(), GL_ELEMENT_ARRAY_BUFFER),
+                  (std::vector<uint16_t>{0, 1, 1, 2, 2, 0, 3, 4, 4, 5, 5, 3}));
         // Storage before the first draw, the initial records after it.
         EXPECT_EQ(BufferSize(b.mesh.GetDynamicBufferId()), 6 * layout.stride);
         program->Use();
@@ -531,6 +534,57 @@ TEST(UniqueTriangledMesh, PlacedByCentreAndFrameItDrawsAsTheModel) {
     for (size_t i = 0; i < expected.size(); i += 4)
         movedPixels += expected[i] != atOrigin[i] || expected[i + 2] != atOrigin[i + 2];
     EXPECT_GT(movedPixels, 100);
+}
+
+TEST(GpuMesh, LineModeDrawsTheEdgesThatTheGlsOwnLineFillDraws) {
+    GlTestContext gl;
+    TempDir dir;
+    WriteFileBytes(dir.File("static.vpr"), kStaticVertex);
+    WriteFileBytes(dir.File("color.fpr"), kColorFragment);
+    const std::unique_ptr<Shader> program(
+        Shader::LoadShader(dir.File("static.vpr"), dir.File("color.fpr")));
+    TestFramebuffer frame(64, 64);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glEnableVertexAttribArray(0);
+    glEnableVertexAttribArray(1);
+    Built<StaticTriangledMesh> still;
+    Build(&still, First(6));
+    still.mesh.SetAllTrianglesColor(Vec4(1, 0, 0, 1));
+    program->Use();
+    const auto drawn = [&](unsigned ourMode, GLenum glMode) {
+        MeshBuffers::SetPolygonMode(ourMode);
+        glPolygonMode(GL_FRONT_AND_BACK, glMode);
+        frame.BindAndClear();
+        still.mesh.Draw();
+        std::vector<bool> lit;
+        const std::vector<uint8_t> pixels = frame.Read(0);
+        for (size_t i = 0; i < pixels.size(); i += 4) lit.push_back(pixels[i] == 255);
+        return lit;
+    };
+    const std::vector<bool> filled = drawn(GL_FILL, GL_FILL);
+    const std::vector<bool> ours = drawn(GL_LINE, GL_FILL);
+    const std::vector<bool> gls = drawn(GL_FILL, GL_LINE);
+    MeshBuffers::SetPolygonMode(GL_FILL);
+    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+    glDisableVertexAttribArray(0);
+    glDisableVertexAttribArray(1);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    ExpectNoGlError("drawing");
+
+    int filledCount = 0, ourCount = 0, outside = 0, differing = 0;
+    for (size_t i = 0; i < filled.size(); ++i) {
+        filledCount += filled[i];
+        ourCount += ours[i];
+        differing += ours[i] != gls[i];
+    }
+    for (size_t i = 0; i < filled.size(); ++i) outside += ours[i] && !filled[i] && !gls[i];
+    EXPECT_GT(filledCount, 400);
+    EXPECT_GT(ourCount, 40);
+    EXPECT_LT(ourCount, filledCount / 2) << "the inside stays empty";
+    EXPECT_EQ(outside, 0);
+    // Lines and line-filled polygons may end a pixel apart at the corners.
+    EXPECT_LE(differing, 12);
 }
 
 // An animation root (id 0) with one node per (id, position); no tracks keyed.

@@ -37,6 +37,50 @@ TEST(Effects, CompileAndLinkWithoutAWordFromTheDriver) {
     }
 }
 
+TEST(Effects, AHeaderStandsInForTheVersionLineAndKeepsTheLineNumbers) {
+    struct Case {
+        const char* source;
+        const char* header;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"#version 330 core\nvoid main() {}\n", "", "#version 330 core\nvoid main() {}\n"},
+        {"#version 450\nvoid main() {}\n", "#version 300 es\nprecision highp float;\n",
+         "#version 300 es\nprecision highp float;\n#line 2\nvoid main() {}\n"},
+        {"  #version 330\r\nx\n", "H\n", "H\n#line 2\nx\n"},
+        {"void main() {}\n", "H\n", "H\n#line 1\nvoid main() {}\n"},
+        {"#version 330", "H\n", "H\n"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(AdaptShaderSource(c.source, c.header), c.expected);
+}
+
+// Every effect also compiles as OpenGL ES 3.00, the browser's shading language, behind the
+// header that stands in for its version line there (Mesa compiles ES shaders too).
+TEST(Effects, EveryEffectCompilesAsEsThreeHundred) {
+    GlTestContext gl;
+    const std::string header =
+        "#version 300 es\nprecision highp float;\nprecision highp int;\n"
+        "precision highp sampler2D;\n#define PINDLE_NO_FINE_DERIVATIVES 1\n";
+    int compiled = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(EffectsFolder())) {
+        const std::string ext = entry.path().extension().string();
+        if (ext != ".vpr" && ext != ".fpr") continue;
+        const std::string source = AdaptShaderSource(ReadFileBytes(entry.path().string()), header);
+        const GLuint shader = glCreateShader(ext == ".vpr" ? GL_VERTEX_SHADER : GL_FRAGMENT_SHADER);
+        const char* text = source.c_str();
+        glShaderSource(shader, 1, &text, nullptr);
+        glCompileShader(shader);
+        GLint status = GL_FALSE;
+        glGetShaderiv(shader, GL_COMPILE_STATUS, &status);
+        char log[1024] = "";
+        glGetShaderInfoLog(shader, sizeof log, nullptr, log);
+        EXPECT_EQ(status, GL_TRUE) << entry.path() << ": " << log;
+        glDeleteShader(shader);
+        ++compiled;
+    }
+    EXPECT_GT(compiled, 40);
+}
+
 std::unique_ptr<Texture> Solid(unsigned char r, unsigned char g, unsigned char b) {
     const unsigned char texel[4] = {r, g, b, 255};
     return std::make_unique<Texture>(1, 1, 32, texel, GL_REPEAT, GL_NEAREST, GL_NEAREST, false);

@@ -13,6 +13,7 @@
 #include "content/animationdata.h"
 #include "content/model.h"
 #include "content/skinnedmeshdata.h"
+#include "gpu/meshbuffers.h"
 #include "gpu/shader.h"
 #include "gpu/skinnedmesh.h"
 #include "gpu/skinnedribbonmesh.h"
@@ -89,7 +90,7 @@ void SetArrays(bool on) {
 
 // The opposite of what a glow material wants.
 void SetContraryState() {
-    glPolygonMode(GL_FRONT_AND_BACK, GL_POINT);
+    MeshBuffers::SetPolygonMode(GL_LINE);
     glDisable(GL_DEPTH_TEST);
     glEnable(GL_CULL_FACE);
     glDisable(GL_BLEND);
@@ -99,10 +100,7 @@ void SetContraryState() {
 }
 
 void ExpectGlowState(GLint polygonMode) {
-    GLint modes[2] = {0, 0};
-    glGetIntegerv(GL_POLYGON_MODE, modes);
-    EXPECT_EQ(modes[0], polygonMode);
-    EXPECT_EQ(modes[1], polygonMode);
+    EXPECT_EQ(MeshBuffers::GetPolygonMode(), static_cast<unsigned>(polygonMode));
     EXPECT_TRUE(glIsEnabled(GL_DEPTH_TEST));
     EXPECT_FALSE(glIsEnabled(GL_CULL_FACE));
     EXPECT_TRUE(glIsEnabled(GL_BLEND));

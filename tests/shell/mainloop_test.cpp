@@ -80,6 +80,16 @@ TEST(MainLoop, DeltaStartsFromZeroAndMayBeZero) {
     EXPECT_FLOAT_EQ(host.dts[2], 0.05f - 0.016f);
 }
 
+TEST(MainLoop, ALoopThatStartsMidShowCountsTheFirstDeltaFromThere) {
+    FakeHost host;
+    host.times = {120.5f, 120.5f};
+    host.escapeAfterFrames = 2;
+    RunMainLoop(host, 120.5f);
+    ASSERT_EQ(host.dts.size(), 2u);
+    EXPECT_FLOAT_EQ(host.dts[0], 0.0f);
+    EXPECT_FLOAT_EQ(host.dts[1], 0.0f);
+}
+
 TEST(MainLoop, UpdateFalseStillDrawsThatFrameThenStops) {
     FakeHost host;
     host.times = {0.1f};

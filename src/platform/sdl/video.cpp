@@ -6,6 +6,7 @@
 #include <atomic>
 
 #include "platform/sdl/offscreensurface.h"
+#include "platform/sdl/sdlwindow.h"
 
 struct PlatformWindow {
     SDL_Window* window = nullptr;
@@ -131,7 +132,7 @@ void SetPixelFormatAttributes(int colorBits, int depthBits) {
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, depthBits);
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
+    SdlSetContextAttributes();
 }
 
 }  // namespace
@@ -141,6 +142,9 @@ bool PlatformInitVideo() {
         // Signals become the quit event (SDL's default); keep the screen saver away.
         SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "0");
         SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+        // In the browser the main loop gives the page its turn (PlatformFrameDone); SDL must
+        // not yield on its own from a swap or a poll deep in the frame.
+        SDL_SetHint(SDL_HINT_EMSCRIPTEN_ASYNCIFY, "0");
         if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return false;
         SDL_DisableScreenSaver();
         SDL_AddEventWatch(WatchKeys, nullptr);
@@ -169,13 +173,14 @@ PlatformWindow* PlatformCreateWindow(const PlatformWindowRequest& request, std::
         return nullptr;
     }
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN;
-    flags |= request.resizable && !request.fullscreen ? SDL_WINDOW_RESIZABLE : SDL_WINDOW_BORDERLESS;
+    flags |=
+        request.resizable && !request.fullscreen ? SDL_WINDOW_RESIZABLE : SDL_WINDOW_BORDERLESS;
     const int position = request.resizable ? SDL_WINDOWPOS_CENTERED : 0;
     SDL_Window* window = nullptr;
     for (int depth : {32, 24, 16}) {
         SetPixelFormatAttributes(request.colorBits, depth);
-        window = SDL_CreateWindow(request.title, position, position, request.width,
-                                  request.height, flags);
+        window = SDL_CreateWindow(request.title, position, position, request.width, request.height,
+                                  flags);
         if (window) {
             g_depthBits = depth;
             break;
@@ -186,21 +191,11 @@ PlatformWindow* PlatformCreateWindow(const PlatformWindowRequest& request, std::
         return nullptr;
     }
     auto* result = new PlatformWindow{window, nullptr, false};
-    if (request.fullscreen) {
-        SDL_DisplayMode wanted{};
-        wanted.w = request.width;
-        wanted.h = request.height;
-        wanted.refresh_rate = request.refreshRate;
-        SDL_DisplayMode closest;
-        if (!SDL_GetClosestDisplayMode(0, &wanted, &closest) || closest.w != request.width ||
-            closest.h != request.height || SDL_SetWindowDisplayMode(window, &closest) != 0 ||
-            SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN) != 0) {
-            *error = std::string("display mode refused: ") + SDL_GetError();
-            PlatformDestroyWindow(result);
-            return nullptr;
-        }
-        result->fullscreen = true;
-        SDL_ShowCursor(SDL_DISABLE);
+    if (request.fullscreen &&
+        !SdlEnterFullscreen(window, request.width, request.height, request.refreshRate,
+                            &result->fullscreen, error)) {
+        PlatformDestroyWindow(result);
+        return nullptr;
     }
     return result;
 }

@@ -10,7 +10,7 @@
 #include <cstdlib>
 
 #include "platform/common/pathnames.h"
-#include "platform/linux/foldernames.h"
+#include "platform/posix/foldernames.h"
 
 namespace {
 

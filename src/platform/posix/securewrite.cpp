@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/filesystem.h"
-#include "platform/linux/foldernames.h"
+#include "platform/posix/foldernames.h"
 
 namespace {
 

@@ -1,5 +1,6 @@
 // Looking a name up in an open folder without regard to case, for the resolver and for writing
-// below a root without following links. Internal to the Linux platform layer.
+// below a root without following links. Internal to the POSIX platform layer (Linux and the
+// browser).
 #pragma once
 
 #include <string>
