@@ -9,9 +9,11 @@ bool PlatformInitDialogs() { return true; }
 
 int PlatformRunSetupDialog(const std::vector<std::string>& entries, int, const PlatformPicture*) {
     for (size_t i = 0; i < entries.size(); ++i) {
-        if (EM_ASM_INT({ return UTF8ToString($0) == = Module.pindleChoice ? 1 : 0; },
+        // clang-format off
+        if (EM_ASM_INT({ return UTF8ToString($0) === Module.pindleChoice ? 1 : 0; },
                        entries[i].c_str()))
             return static_cast<int>(i);
+        // clang-format on
     }
     return -1;
 }
