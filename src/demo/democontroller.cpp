@@ -21,6 +21,7 @@
 #include "gpu/texture.h"
 #include "math/random.h"
 #include "platform/filesystem.h"
+#include "platform/video.h"
 #include "render/billboard.h"
 #include "render/drawingroutines.h"
 #include "render/glcheck.h"
@@ -116,6 +117,8 @@ bool DemoController::LoadContent(const std::string& dataDir) {
     if (m_loads == 1) {
         m_loadingScreen->Init(dataDir);
         m_loadingScreen->Draw();
+        // Where the system presents only between passes (the browser), the picture shows now.
+        PlatformFrameDone();
     }
 
     m_contentRoot = dataDir;

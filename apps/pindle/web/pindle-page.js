@@ -143,6 +143,13 @@
     $('setup').addEventListener('keydown', (e) => {
       if (e.key === 'Enter' || e.key === 'Escape') e.preventDefault();
     });
+    const log = sessionStorage.getItem('pindle-log');
+    if (log) {
+      const link = $('setup-log');
+      link.href = URL.createObjectURL(new Blob([log], { type: 'text/plain' }));
+      link.download = 'log.txt';
+      link.hidden = false;
+    }
     show('setup');
     $('start').focus();
   }
@@ -187,8 +194,13 @@
         fail('The show stopped', `The show ended with code ${code}.`);
         return;
       }
-      // Escape: back to the setup screen (a fresh page, the archive from the browser's cache).
-      if (!failed) location.replace(location.pathname);
+      // Escape: back to the setup screen (a fresh page, the archive from the browser's cache),
+      // which offers the show's log.
+      if (failed) return;
+      try {
+        sessionStorage.setItem('pindle-log', FS.readFile('/log.txt', { encoding: 'utf8' }));
+      } catch (e) { /* no log to keep */ }
+      location.replace(location.pathname);
     },
     onAbort(what) {
       fail('The show stopped', `The program stopped: ${what}`);

@@ -17,8 +17,10 @@ import time
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from browser import Browser, serve  # noqa: E402
 
-# Times whose frames are compared: the first scenes, a cut and a held moment mid-show.
-FRAME_TIMES = [5, 45, 95, 120.5]
+# Times whose frames are compared: the first scenes, a cut and a held moment mid-show. The
+# capture steps the show up to the last of them, so later times cost more; PINDLE_WEB_FRAME_TIMES
+# (comma-separated seconds) compares others.
+FRAME_TIMES = [float(t) for t in os.environ.get("PINDLE_WEB_FRAME_TIMES", "5,45,95,120.5").split(",")]
 MIN_PSNR = 35.0
 CHECKPOINTS = ["LODA 110", "LODA 146", "LODA 161", "LODA 170", "LODA 179", "LODA 195"]
 
@@ -87,6 +89,8 @@ def test_setup_start_and_escape(url, work):
         b.wait_for("document.readyState === 'complete' && document.getElementById('setup') && "
                    "!document.getElementById('setup').hidden", timeout=30)
         check(True, "Escape ends the show and the setup screen is back")
+        log = b.evaluate("fetch(document.getElementById('setup-log').href).then(r => r.text())")
+        check("LODA 195" in log and "LODA 110" in log, "the setup screen offers the show's log")
         # The program ends by exit(), which unwinds the page's callback as ExitStatus.
         errors = [line for line in b.console
                   if line.startswith("exception") and "ExitStatus" not in line]
@@ -97,11 +101,11 @@ def test_frames(url, build, work):
     reference = os.path.join(work, "reference")
     subprocess.run([os.path.join(build, "pindle-capture"), "--archive",
                     os.path.join(build, "demodat"), "--size", "640x360", "--frames", reference,
-                    "--at", ",".join(str(t) for t in FRAME_TIMES)],
+                    "--at", ",".join(f"{t:g}" for t in FRAME_TIMES)],
                    check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     with Browser(640, 360) as b:
         for t in FRAME_TIMES:
-            b.goto(f"{url}?at={t}&paused")
+            b.goto(f"{url}?at={t:g}&paused")
             deadline = time.time() + 60
             while time.time() < deadline and not console_lines(b, f"Started at {t:.3f} s"):
                 time.sleep(0.1)
