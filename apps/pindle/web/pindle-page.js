@@ -86,6 +86,16 @@
     return bytes;
   }
 
+  // Without a person's gesture first (an address that starts the show straight away) the browser
+  // may hold the sound back, and the show's clock with it: one click or key lets both go.
+  function askForSound() {
+    const context = Module.SDL2 && Module.SDL2.audioContext;
+    if (!context || context.state !== 'suspended' || failed) return;
+    const hint = $('sound');
+    hint.hidden = false;
+    context.onstatechange = () => { if (context.state === 'running') hint.hidden = true; };
+  }
+
   async function begin() {
     if (started) return;
     if (!hasWebGL2()) {
@@ -106,6 +116,7 @@
     FS.writeFile('/demodat', bytes);
     show(null);
     $('canvas').focus();
+    setTimeout(askForSound, 500);
     try {
       Module.callMain([]);
     } catch (e) {

@@ -141,6 +141,19 @@ def test_bad_archives(site, work):
             check(expected in text, f"a {name} archive says so on the page: {text[:160]!r}")
 
 
+def test_without_webgl2(url):
+    with Browser(640, 360) as b:
+        # A browser that refuses WebGL2 contexts, as one without WebGL2 does.
+        b.send("Page.addScriptToEvaluateOnNewDocument", {"source": (
+            "HTMLCanvasElement.prototype.getContext = (get => function (type, ...rest) {"
+            " return type === 'webgl2' ? null : get.call(this, type, ...rest); })"
+            "(HTMLCanvasElement.prototype.getContext);")})
+        b.goto(f"{url}?at=5&paused")
+        b.wait_for("!document.getElementById('message').hidden", timeout=30)
+        title = b.evaluate("document.getElementById('message-title').textContent")
+        check("WebGL2" in title, f"a browser without WebGL2 is told so: {title!r}")
+
+
 def main():
     site, build = sys.argv[1], sys.argv[2]
     work = tempfile.mkdtemp(prefix="pindle-web-test-")
@@ -148,6 +161,7 @@ def main():
         with serve(site) as url:
             test_setup_start_and_escape(url, work)
             test_frames(url, build, work)
+            test_without_webgl2(url)
         test_bad_archives(site, work)
     finally:
         if failures:
