@@ -44,7 +44,7 @@ def main():
         b.goto(url + "bench.html" + query)
         result = b.wait_for("window.pindleBench", timeout=60 + 12 * len(windows))
         bench = b.evaluate("window.pindleBench")
-    web = {w["start"]: w["fps"] for w in bench["windows"]}
+    web = {w["start"]: w["fps"] or 0.0 for w in bench["windows"]}
     work = tempfile.mkdtemp(prefix="pindle-web-speed-")
     print(f"{'from':>6} {'web fps':>9} {'desktop fps':>12} {'ratio':>7}")
     ratios = []

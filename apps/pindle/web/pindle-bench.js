@@ -27,9 +27,12 @@
   const windows = [];
   let firstFrame = null;
   for (const start of starts) {
-    frame.src = `./?at=${start}&bench=${Date.now()}`;
-    const show = () => frame.contentWindow.Module;
-    if (!await until(() => show().pindleFrames > 0, 30000)) {
+    const token = `bench=${start}-${Date.now()}`;
+    frame.src = `./?at=${start}&${token}`;
+    // The frame's new page, not the last window's, which runs until the new one replaces it.
+    const show = () => frame.contentWindow.location.search.includes(token) &&
+      frame.contentWindow.Module;
+    if (!await until(() => show().pindleFrames > 2, 30000)) {
       print(`window ${start} s: the show did not start`);
       windows.push({ start, fps: 0 });
       continue;
