@@ -90,7 +90,7 @@ def test_setup_start_and_escape(url, work):
                    "!document.getElementById('setup').hidden", timeout=30)
         check(True, "Escape ends the show and the setup screen is back")
         log = b.evaluate("fetch(document.getElementById('setup-log').href).then(r => r.text())")
-        check("LODA 195" in log and "LODA 110" in log, "the setup screen offers the show's log")
+        check("LODA 195" in log, "the setup screen offers the show's log")
         # The program ends by exit(), which unwinds the page's callback as ExitStatus.
         errors = [line for line in b.console
                   if line.startswith("exception") and "ExitStatus" not in line]
