@@ -26,11 +26,23 @@ namespace {
 EM_ASYNC_JS(void, YieldToPage, (), {
     Module.pindleFrames = (Module.pindleFrames || 0) + 1;
     if (!Module.pindleFirstFrameTime) Module.pindleFirstFrameTime = performance.now();
-    await new Promise(function(resume) {
+    if (!Module.pindleYield) {
+        // One channel for the whole show; each pass waits for its own message on it.
         const channel = new MessageChannel();
-        channel.port1.onmessage = function() { resume(); };
-        channel.port2.postMessage(0);
-    });
+        let resume = null;
+        channel.port1.onmessage = function() {
+            const pass = resume;
+            resume = null;
+            pass();
+        };
+        Module.pindleYield = function() {
+            return new Promise(function(r) {
+                resume = r;
+                channel.port2.postMessage(0);
+            });
+        };
+    }
+    await Module.pindleYield();
 });
 
 }  // namespace
